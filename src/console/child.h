@@ -1,0 +1,11 @@
+#pragma once
+#include <source_location>
+#include <string_view>
+
+struct Console;
+
+// Runs a command line through the command interpreter on the same screen,
+// waits for it, takes the cursor from where the child left it (a line end
+// when that is row 25) and repaints everything on the next flush.
+void runChild(Console& con, std::string_view command,
+              std::source_location where = std::source_location::current());

@@ -1,0 +1,57 @@
+#pragma once
+// The text console: an 80x25 screen model of code page 866 cells with a
+// cursor (including the pending column 81), the current colour and the
+// print rules, plus the state of the other console services. One Console
+// record is passed to everything that draws, reads keys, sounds tones or uses
+// files.
+#include <deque>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/platform.h"
+#include "console/random.h"
+#include "console/text_file.h"
+
+enum class PrintEnding { LineEnd, NoEnd, NextZone };
+
+struct Console {
+  Platform* platform = nullptr;
+  Grid cells{};
+  int row = 1;
+  int column = 1;  // 81 = pending after a character in column 80
+  std::uint8_t colour = 7;
+  CursorMark mark = CursorMark::Hidden;
+
+  Keyboard keyboard;
+  TimePoint toneEndsAt{};
+  Generator generator;
+  TextFile file;  // file number 1
+  std::string_view moduleName = "VELMOR3";
+};
+
+void clearScreen(Console& con);
+void setColour(Console& con, int colour, std::source_location where = std::source_location::current());
+void placeCursor(Console& con, int row, int column,
+                 std::source_location where = std::source_location::current());
+void printText(Console& con, std::string_view text, PrintEnding ending);
+void printNumber(Console& con, float value, PrintEnding ending);
+
+// The primitives that prints and the line input's echo are made of.
+void writeChar(Console& con, std::uint8_t code);
+void lineEnd(Console& con);
+
+// The cell at a 1-based row and column.
+Cell& cellAt(Console& con, int row, int column);
+const Cell& cellAt(const Console& con, int row, int column);
+
+// Sends the screen to the platform (only changes reach a real terminal).
+void flush(Console& con);
+
+// The number text: sign or blank, at most 7 significant digits, one blank.
+std::string numberText(float value);
+
+// The screen as text in UTF-8, one line per row, for tests and dumps.
+std::string screenText(const Console& con);
+std::string rowText(const Console& con, int row);

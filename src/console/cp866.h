@@ -1,0 +1,121 @@
+#pragma once
+// Code page 866: every text of the programs is stored as its bytes. Source
+// files hold the texts in UTF-8; the `_cp` literal converts them at compile
+// time, and a character without a code page 866 code fails the build.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cp866 {
+
+// Unicode of the codes 0x80 to 0xFF.
+inline constexpr std::array<char16_t, 128> kUpperHalf = {
+    // 0x80 - 0x9F: А to Я
+    u'А', u'Б', u'В', u'Г', u'Д', u'Е', u'Ж', u'З', u'И', u'Й', u'К', u'Л', u'М', u'Н', u'О', u'П',
+    u'Р', u'С', u'Т', u'У', u'Ф', u'Х', u'Ц', u'Ч', u'Ш', u'Щ', u'Ъ', u'Ы', u'Ь', u'Э', u'Ю', u'Я',
+    // 0xA0 - 0xAF: а to п
+    u'а', u'б', u'в', u'г', u'д', u'е', u'ж', u'з', u'и', u'й', u'к', u'л', u'м', u'н', u'о', u'п',
+    // 0xB0 - 0xDF: shades and box drawing
+    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
+    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
+    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
+    // 0xE0 - 0xEF: р to я
+    u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э', u'ю', u'я',
+    // 0xF0 - 0xFF
+    u'Ё', u'ё', u'Є', u'є', u'Ї', u'ї', u'Ў', u'ў', u'°', u'∙', u'·', u'√', u'№', u'¤', u'■', u'\u00A0',
+};
+
+// Glyphs of the control codes 1 to 31 and of 127, as the PC screen shows them.
+inline constexpr std::array<char16_t, 32> kLowGlyphs = {
+    u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',
+    u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',
+};
+
+// The Unicode character that code page 866 code `code` shows on the screen.
+constexpr char32_t glyph(std::uint8_t code) {
+  if (code < 32) return kLowGlyphs[code];
+  if (code == 127) return U'⌂';
+  if (code < 128) return code;
+  return kUpperHalf[code - 128];
+}
+
+// The code of a character typed or written as Unicode; none for characters
+// outside code page 866 (and for control characters, which no text holds).
+constexpr std::optional<std::uint8_t> fromUnicode(char32_t c) {
+  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
+  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+    if (kUpperHalf[i] == c) return static_cast<std::uint8_t>(128 + i);
+  }
+  return std::nullopt;
+}
+
+// UTF-8 of one glyph, for the terminal and for readable test dumps.
+std::string glyphUtf8(std::uint8_t code);
+std::string toUtf8(std::string_view codes);
+// Converts UTF-8 text to code page 866; characters without a code are dropped.
+std::string fromUtf8(std::string_view utf8);
+
+namespace detail {
+
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N]{};
+  consteval Utf8Literal(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+  }
+};
+
+// Decodes one UTF-8 sequence starting at `i`; returns the code point and
+// advances `i`.
+constexpr char32_t decodeAt(const char* s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
+  char32_t c = b0 & (0x3F >> extra);
+  ++i;
+  while (extra-- > 0) {
+    c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    ++i;
+  }
+  return c;
+}
+
+template <Utf8Literal S>
+consteval std::size_t codeCount() {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
+    decodeAt(S.bytes, i);
+    ++count;
+  }
+  return count;
+}
+
+template <Utf8Literal S>
+struct Encoded {
+  static constexpr std::array<char, codeCount<S>()> value = [] {
+    std::array<char, codeCount<S>()> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
+      const auto code = fromUnicode(decodeAt(S.bytes, i));
+      if (!code) throw "character without a code page 866 code";
+      out[n++] = static_cast<char>(*code);
+    }
+    return out;
+  }();
+};
+
+}  // namespace detail
+}  // namespace cp866
+
+// "Налоги"_cp is the code page 866 text of the literal, as a string_view into
+// static storage.
+template <cp866::detail::Utf8Literal S>
+constexpr std::string_view operator""_cp() {
+  return {cp866::detail::Encoded<S>::value.data(), cp866::detail::Encoded<S>::value.size()};
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The headless console: scripted key bytes, a virtual clock that jumps to the
+// next scripted key or timeout, recorded tones and child programs, and the
+// presented screen kept for inspection. Whole game scenarios run on it in
+// microseconds.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/platform.h"
+
+// Thrown when a program waits for a key that the script does not hold, or
+// when the virtual clock passes its limit: the way a test stops a program
+// whose loops never end by themselves.
+struct ScriptExhausted {};
+
+struct RecordedTone {
+  int hertz = 0;
+  Duration length{};
+  TimePoint startedAt{};
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+
+  // Key bytes that arrive `delay` after the previous scripted bytes were
+  // taken (after the start, for the first).
+  void type(std::string bytes, Duration delay = Duration::zero());
+  bool scriptDone() const { return script_.empty(); }
+  // The clock may not pass this point: waiting beyond it ends the script.
+  void stopAt(TimePoint limit) { limit_ = limit; }
+
+  TimeOfDay clockTime{12, 0, 0, 0};
+  ChildOutcome childOutcome{};
+
+  std::vector<RecordedTone> tones;
+  int bells = 0;
+  std::vector<std::string> childCommands;
+  int presents = 0;
+  Grid presentedCells{};
+  ScreenCursor presentedCursor{};
+
+  void present(const Grid& cells, const ScreenCursor& cursor) override;
+  std::string readKeyBytes(std::optional<Duration> timeout) override;
+  TimePoint now() override { return now_; }
+  TimeOfDay timeOfDay() override { return clockTime; }
+  void startTone(int hertz, Duration length) override;
+  void stopTone() override;
+  void bell() override { ++bells; }
+  ChildOutcome runChild(const std::string& command) override;
+
+  void advance(Duration d) { now_ += d; }
+
+ private:
+  struct Scripted {
+    std::string bytes;
+    Duration delay;
+  };
+  std::deque<Scripted> script_;
+  TimePoint now_;
+  TimePoint lastTaken_;
+  std::optional<TimePoint> limit_;
+};

@@ -1,0 +1,31 @@
+#include "console/pacing.h"
+
+#include "console/console.h"
+
+PassTimer startPasses(Console& con, Duration step) {
+  return PassTimer{step, con.platform->now() + step};
+}
+
+void nextPass(Console& con, PassTimer& timer) {
+  pauseUntil(con, timer.passEnd);
+  timer.passEnd += timer.step;
+}
+
+long skipIdlePasses(Console& con, PassTimer& timer, long passesLeft) {
+  const TimePoint lastEnd = timer.passEnd + passesLeft * timer.step;
+  if (!waitForKey(con, lastEnd)) {
+    timer.passEnd = lastEnd + timer.step;
+    return passesLeft + 1;
+  }
+  const TimePoint now = con.platform->now();
+  long advance = 1;
+  if (now >= timer.passEnd) advance += (now - timer.passEnd) / timer.step;
+  if (advance > passesLeft) advance = passesLeft;
+  timer.passEnd += advance * timer.step;
+  return advance;
+}
+
+void restartPassClock(Console& con, PassTimer& timer) {
+  const TimePoint now = con.platform->now();
+  if (now > timer.passEnd) timer.passEnd = now;
+}

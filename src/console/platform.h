@@ -1,0 +1,74 @@
+#pragma once
+// The one seam between the console and the machine. The real terminal and the
+// headless console used by the tests implement it; nothing above the console
+// knows which one it has.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+
+struct Cell {
+  std::uint8_t code = ' ';   // code page 866
+  std::uint8_t colour = 7;   // foreground 0-15, 16-31 blinking; background always black
+  bool operator==(const Cell&) const = default;
+};
+
+using Grid = std::array<Cell, kRows * kColumns>;
+
+enum class CursorMark { Hidden, Overwrite, Insert };
+
+struct ScreenCursor {
+  int row = 1;     // 1-25
+  int column = 1;  // 1-80 (a pending column 81 shows in column 80)
+  CursorMark mark = CursorMark::Hidden;
+  bool operator==(const ScreenCursor&) const = default;
+};
+
+using Duration = std::chrono::nanoseconds;
+using TimePoint = std::chrono::time_point<std::chrono::steady_clock, Duration>;
+
+struct TimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+};
+
+struct ChildOutcome {
+  enum class Status { Ran, OutOfMemory, CannotStart } status = Status::Ran;
+  int cursorRow = 1;  // where the child left the cursor
+  int cursorColumn = 1;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the grid and the cursor. Implementations send only what changed.
+  virtual void present(const Grid& cells, const ScreenCursor& cursor) = 0;
+
+  // Waits at most `timeout` (for ever when empty) for key bytes and returns
+  // those that arrived; empty when the time ran out. Throws TerminalGone when
+  // the terminal closed or a terminating signal came.
+  virtual std::string readKeyBytes(std::optional<Duration> timeout) = 0;
+
+  // Monotonic clock for pacing.
+  virtual TimePoint now() = 0;
+
+  // Local wall-clock time of day, for re-seeding the random generator.
+  virtual TimeOfDay timeOfDay() = 0;
+
+  // Starts a tone and returns at once; it stops by itself after `length`.
+  virtual void startTone(int hertz, Duration length) = 0;
+  // Silences a tone that is still sounding.
+  virtual void stopTone() = 0;
+  virtual void bell() = 0;
+
+  // Runs a command line through the command interpreter on the same screen
+  // and keyboard and waits for it.
+  virtual ChildOutcome runChild(const std::string& command) = 0;
+};

@@ -1,0 +1,1 @@
+#include "console/text_file.h"

@@ -1,0 +1,41 @@
+#pragma once
+// Text files, always file number 1 with at most one open: writing in print
+// zones with an 8-bit column counter, reading numbers, deleting by pattern.
+// A file opened for writing is written beside its target and moved over it
+// only when it is closed complete, so a failure never destroys the old file.
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+struct Console;
+enum class PrintEnding;
+
+struct TextFile {
+  enum class Mode { Closed, Reading, Writing } mode = Mode::Closed;
+  std::string path;         // the name as the file system sees it
+  std::string data;         // reading: the whole file; writing: the buffer
+  std::size_t readPos = 0;
+  std::uint8_t column = 0;  // the 8-bit column counter of a written line
+  std::string tempPath;     // writing: the file beside the target
+};
+
+// File names: Latin letters upper-cased, as the file system then stores them.
+std::string fileSystemName(std::string_view name);
+
+void openForReading(Console& con, std::string_view name,
+                    std::source_location where = std::source_location::current());
+void openForWriting(Console& con, std::string_view name,
+                    std::source_location where = std::source_location::current());
+void writeText(Console& con, std::string_view text, PrintEnding ending,
+               std::source_location where = std::source_location::current());
+void writeNumber(Console& con, float value, PrintEnding ending,
+                 std::source_location where = std::source_location::current());
+float readNumber(Console& con, std::source_location where = std::source_location::current());
+void closeAllFiles(Console& con, std::source_location where = std::source_location::current());
+void deleteFile(Console& con, std::string_view name,
+                std::source_location where = std::source_location::current());
+
+// On the way out after a failure: reading files are closed and an unfinished
+// written file is dropped, leaving the old one as it was.
+void abandonFiles(Console& con) noexcept;

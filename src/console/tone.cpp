@@ -1,0 +1,32 @@
+#include "console/tone.h"
+
+#include <chrono>
+
+#include "console/arith.h"
+#include "console/console.h"
+#include "console/error.h"
+
+namespace {
+constexpr long double kTicksPerSecond = 18.2L;
+}
+
+void playTone(Console& con, int hertz, float ticks, std::source_location where) {
+  const long double rounded = arith::roundHalfEven(ticks);
+  if (rounded < 0 || rounded > 65535 || hertz < 0 || (hertz != 0 && (hertz < 37 || hertz > 32767))) {
+    raiseError(kIllegalFunctionCall, where);
+  }
+  Platform& platform = *con.platform;
+  if (ticks == 0.0f) {
+    platform.stopTone();
+    con.toneEndsAt = platform.now();
+    return;
+  }
+  if (ticks < 1.0f / 44.0f) return;
+  if (platform.now() < con.toneEndsAt) pauseUntil(con, con.toneEndsAt);
+  const auto length = std::chrono::duration_cast<Duration>(
+      std::chrono::duration<long double>(static_cast<long double>(ticks) / kTicksPerSecond));
+  platform.startTone(hertz, length);
+  con.toneEndsAt = platform.now() + length;
+}
+
+void consoleBeep(Console& con) { con.platform->bell(); }

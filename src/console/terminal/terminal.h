@@ -1,0 +1,39 @@
+#pragma once
+// The real terminal: raw keyboard, code page 866 shown as UTF-8 with the VGA
+// palette, only changed cells sent, tones through ALSA or the bell, child
+// programs on the same terminal, and the terminal restored on every way out.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "console/platform.h"
+
+class RealTerminal : public Platform {
+ public:
+  // Takes over the controlling terminal on standard input and output.
+  RealTerminal();
+  ~RealTerminal() override;
+  RealTerminal(const RealTerminal&) = delete;
+  RealTerminal& operator=(const RealTerminal&) = delete;
+
+  // A command name that runChild must start from a fixed path, never from
+  // the current folder or PATH ("LEXIK.exe" for the guide).
+  void registerProgram(const std::string& command, const std::string& path);
+
+  void present(const Grid& cells, const ScreenCursor& cursor) override;
+  std::string readKeyBytes(std::optional<Duration> timeout) override;
+  TimePoint now() override;
+  TimeOfDay timeOfDay() override;
+  void startTone(int hertz, Duration length) override;
+  void stopTone() override;
+  void bell() override;
+  ChildOutcome runChild(const std::string& command) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// After the terminal is restored: ends the process by the signal that asked
+// for it (so the parent sees it), or returns when `signal` is 0.
+void endBySignal(int signal);

@@ -1,0 +1,9 @@
+#pragma once
+#include "screen/next_screen.h"
+
+struct Console;
+struct Game;
+
+// One day tick. The full entry clears the screen and draws the frame first.
+// Returns CommandLoop, or MainMenu after a refused revolt.
+NextScreen runDayTick(Console& con, Game& game, bool fullEntry);

@@ -1,0 +1,1 @@
+#include "screen/game_screen.h"

@@ -1,8 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages that building and testing need, when they are missing.
-# As root it installs them with apt-get; otherwise it prints the one line to run and fails.
+# Installs the Debian packages the build (`deps.sh build`) or the build and
+# the tests (`deps.sh test`) need, when they are missing. As root it installs
+# them with apt-get; otherwise it prints the one line to run and fails.
 set -eu
-packages="cmake g++ make pkg-config libgtest-dev libncurses-dev libasound2-dev libvterm-dev faketime sox libsox-fmt-base"
+build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
+test="$build libgtest-dev libvterm-dev faketime sox libsox-fmt-base"
+case "${1:-test}" in
+  build) packages=$build ;;
+  test) packages=$test ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

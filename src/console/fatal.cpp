@@ -1,1 +1,82 @@
 #include "console/fatal.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/keyboard.h"
+#include "console/text_file.h"
+
+namespace {
+
+constexpr std::size_t kModuleField = 8;
+
+// The report is text at the cursor: written character by character, with
+// the wrap and scroll of the screen but no fit rule.
+void writeChars(Console& con, std::string_view text) {
+  for (const char c : text) writeChar(con, static_cast<std::uint8_t>(c));
+}
+
+std::string location(std::string_view module, const ErrorSite& site) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(site.segment),
+                static_cast<unsigned>(site.offset));
+  std::string text;
+  text += " in "_cp;
+  text += "line "_cp;
+  text += std::to_string(site.line);
+  text += " of "_cp;
+  text += "module "_cp;
+  text += module;
+  if (module.size() < kModuleField) text.append(kModuleField - module.size(), ' ');
+  text += " at address "_cp;
+  text += address;
+  return text;
+}
+
+// What the report and the break have in common: the files are closed, the
+// prompt waits for one fresh key, and the screen is left as it stands.
+void closeAndWaitForKey(Console& con) {
+  abandonFiles(con);
+  lineEnd(con);
+  writeChars(con, "Hit any key to return to system"_cp);
+  discardTypeAhead(con);
+  waitForKey(con, std::nullopt);
+  pollKey(con);
+  lineEnd(con);
+  con.mark = CursorMark::Hidden;
+  flush(con);
+}
+
+}  // namespace
+
+// The report runs once: a failure, a break or a lost terminal while it runs
+// ends it quietly, so it can never start over inside itself.
+void showFatalReport(Console& con, const RuntimeError& error) noexcept {
+  try {
+    lineEnd(con);
+    writeChars(con, error.message);
+    writeChars(con, location(con.moduleName, error.site));
+    lineEnd(con);
+    closeAndWaitForKey(con);
+  } catch (...) {
+    abandonFiles(con);
+  }
+}
+
+void showBreakReport(Console& con) noexcept {
+  try {
+    discardTypeAhead(con);
+    writeChars(con, "*Break*"_cp);
+    closeAndWaitForKey(con);
+  } catch (...) {
+    abandonFiles(con);
+  }
+}
+
+void endProgram(Console& con) {
+  closeAllFiles(con);
+  con.mark = CursorMark::Hidden;
+  flush(con);
+}

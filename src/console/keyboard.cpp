@@ -1,7 +1,6 @@
 #include "console/keyboard.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "console/console.h"
 #include "console/cp866.h"
@@ -9,102 +8,154 @@
 
 namespace {
 
+// Longer escape sequences are garbage: they end as one unknown key.
 constexpr std::size_t kLongestSequence = 32;
+// Parameters of a sequence stay far below this; larger ones are clamped so
+// that a flood of digits cannot overflow.
+constexpr int kLargestParameter = 9999;
+// The xterm modifier parameter of a key pressed with Ctrl.
+constexpr int kCtrlModifier = 5;
 
 DecodedKey key(char c) { return DecodedKey{std::string(1, c), false}; }
 DecodedKey extended(char scanCode) { return DecodedKey{extendedKey(scanCode), false}; }
 
-// The numbers of a CSI parameter text such as "1;5".
-std::vector<int> parameters(std::string_view text) {
+bool isParameterByte(unsigned char c) { return c >= '0' && c <= ';'; }  // digits, ':' and ';'
+bool isFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The numbers of a parameter text such as "1;5"; none when it holds private
+// or intermediate bytes, which belong to no key we know.
+std::optional<std::vector<int>> parameters(std::string_view text) {
   std::vector<int> numbers;
   int value = 0;
   bool any = false;
   for (const char c : text) {
     if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
+      value = std::min(value * 10 + (c - '0'), kLargestParameter);
       any = true;
     } else if (c == ';') {
-      numbers.push_back(any ? value : 0);
+      numbers.push_back(value);
       value = 0;
       any = false;
     } else {
-      return {-1};  // private or intermediate bytes: nothing we know
+      return std::nullopt;
     }
   }
   if (any) numbers.push_back(value);
   return numbers;
 }
 
-char csiScanCode(std::string_view params, char final) {
-  const auto numbers = parameters(params);
-  if (!numbers.empty() && numbers[0] < 0) return scan::kUnknown;
-  const int modifier = numbers.size() >= 2 ? numbers[1] : 1;
-  const bool plain = numbers.size() <= 1 && (numbers.empty() || numbers[0] == 1 || final == '~');
-  const bool ctrl = numbers.size() == 2 && numbers[0] == 1 && modifier == 5;
-  switch (final) {
-    case 'A': return plain ? scan::kUp : scan::kUnknown;
-    case 'B': return plain ? scan::kDown : scan::kUnknown;
-    case 'C': return plain ? scan::kRight : ctrl ? scan::kCtrlRight : scan::kUnknown;
-    case 'D': return plain ? scan::kLeft : ctrl ? scan::kCtrlLeft : scan::kUnknown;
-    case 'H': return plain ? scan::kHome : ctrl ? scan::kCtrlHome : scan::kUnknown;
-    case 'F': return plain ? scan::kEnd : ctrl ? scan::kCtrlEnd : scan::kUnknown;
-    case 'Z': return numbers.empty() ? scan::kShiftTab : scan::kUnknown;
-    case 'P': return numbers.empty() ? scan::kF1 : scan::kUnknown;
-    case 'Q': return numbers.empty() ? scan::kF2 : scan::kUnknown;
-    case 'R': return numbers.empty() ? scan::kF3 : scan::kUnknown;
-    case 'S': return numbers.empty() ? scan::kF4 : scan::kUnknown;
-    case '~': {
-      if (numbers.size() != 1) return scan::kUnknown;
-      switch (numbers[0]) {
-        case 1: case 7: return scan::kHome;
-        case 2: return scan::kInsert;
-        case 3: return scan::kDelete;
-        case 4: case 8: return scan::kEnd;
-        case 5: return scan::kPageUp;
-        case 6: return scan::kPageDown;
-        case 11: return scan::kF1;
-        case 12: return scan::kF2;
-        case 13: return scan::kF3;
-        case 14: return scan::kF4;
-        case 15: return scan::kF5;
-        case 17: return scan::kF6;
-        case 18: return scan::kF7;
-        case 19: return scan::kF8;
-        case 20: return scan::kF9;
-        case 21: return scan::kF10;
-        case 23: return scan::kF11;
-        case 24: return scan::kF12;
-        default: return scan::kUnknown;
-      }
-    }
+// The same key held with Ctrl, where the PC keyboard has a code for it.
+char withCtrl(char scanCode) {
+  switch (scanCode) {
+    case scan::kLeft: return scan::kCtrlLeft;
+    case scan::kRight: return scan::kCtrlRight;
+    case scan::kEnd: return scan::kCtrlEnd;
+    case scan::kHome: return scan::kCtrlHome;
     default: return scan::kUnknown;
   }
 }
 
-char ss3ScanCode(char final) {
+// Keys named by a letter: arrows, Home, End and F1-F4 (CSI and SS3 forms).
+char letterKey(char final) {
   switch (final) {
-    case 'P': return scan::kF1;
-    case 'Q': return scan::kF2;
-    case 'R': return scan::kF3;
-    case 'S': return scan::kF4;
     case 'A': return scan::kUp;
     case 'B': return scan::kDown;
     case 'C': return scan::kRight;
     case 'D': return scan::kLeft;
     case 'H': return scan::kHome;
     case 'F': return scan::kEnd;
+    case 'P': return scan::kF1;
+    case 'Q': return scan::kF2;
+    case 'R': return scan::kF3;
+    case 'S': return scan::kF4;
     default: return scan::kUnknown;
   }
+}
+
+// Keys named by a number before "~" (vt220, xterm, rxvt, the Linux console).
+char numberedKey(int number) {
+  switch (number) {
+    case 1: case 7: return scan::kHome;
+    case 2: return scan::kInsert;
+    case 3: return scan::kDelete;
+    case 4: case 8: return scan::kEnd;
+    case 5: return scan::kPageUp;
+    case 6: return scan::kPageDown;
+    case 11: return scan::kF1;
+    case 12: return scan::kF2;
+    case 13: return scan::kF3;
+    case 14: return scan::kF4;
+    case 15: return scan::kF5;
+    case 17: return scan::kF6;
+    case 18: return scan::kF7;
+    case 19: return scan::kF8;
+    case 20: return scan::kF9;
+    case 21: return scan::kF10;
+    case 23: return scan::kF11;
+    case 24: return scan::kF12;
+    default: return scan::kUnknown;
+  }
+}
+
+// A key and the xterm modifier it came with (1 = none).
+char modified(char scanCode, int modifier) {
+  if (modifier == 1) return scanCode;
+  if (modifier == kCtrlModifier) return withCtrl(scanCode);
+  return scan::kUnknown;
+}
+
+// CSI: ESC [ parameters final. SS3 (ESC O) takes the same letter keys.
+char sequenceScanCode(std::string_view params, char final, bool ss3) {
+  const auto numbers = parameters(params);
+  if (!numbers) return scan::kUnknown;
+  if (numbers->size() > 2) return scan::kUnknown;
+  const int first = numbers->empty() ? 1 : (*numbers)[0];
+  const int modifier = numbers->size() == 2 ? (*numbers)[1] : 1;
+  if (ss3) {
+    // Old xterms put the modifier alone: ESC O 5 P is Ctrl+F1.
+    const int ss3Modifier = numbers->size() == 1 ? first : modifier;
+    // rxvt sends Ctrl with the arrows as ESC O a .. d.
+    if (final >= 'a' && final <= 'd' && numbers->empty()) {
+      return withCtrl(letterKey(static_cast<char>(final - 'a' + 'A')));
+    }
+    return modified(letterKey(final), numbers->empty() ? 1 : ss3Modifier);
+  }
+  switch (final) {
+    case '~': return numbers->empty() ? scan::kUnknown : modified(numberedKey(first), modifier);
+    // rxvt marks Ctrl with "^" in place of "~".
+    case '^': return numbers->size() == 1 ? withCtrl(numberedKey(first)) : scan::kUnknown;
+    case 'Z': return numbers->empty() ? scan::kShiftTab : scan::kUnknown;
+    default: return first == 1 ? modified(letterKey(final), modifier) : scan::kUnknown;
+  }
+}
+
+// The byte count of a well-formed UTF-8 character at the start of `s`; 0 when
+// it is not complete yet; -1 when it is malformed (its first byte is dropped).
+int utf8Length(std::string_view s) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  const int length = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : -1;
+  if (length < 0) return -1;
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= s.size()) return 0;
+    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return -1;
+  }
+  return length;
 }
 
 // Length of the escape sequence at the start of `s` (which begins with ESC),
 // 0 when it is not complete yet. Sets `out` to its key.
 std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
   if (s.size() < 2) return 0;
-  const char second = s[1];
-  if (second == '[') {
+  const auto second = static_cast<unsigned char>(s[1]);
+  if (second < 0x20) {
+    // Esc, then a key of its own (another Esc, Enter, the break key...).
+    out = key(kEscCode);
+    return 1;
+  }
+  if (second == '[' || second == 'O') {
+    const bool ss3 = second == 'O';
     // The Linux console's F1 to F5: ESC [ [ A .. E.
-    if (s.size() >= 3 && s[2] == '[') {
+    if (!ss3 && s.size() >= 3 && s[2] == '[') {
       if (s.size() < 4) return 0;
       const char f = s[3];
       out = extended(f >= 'A' && f <= 'E' ? static_cast<char>(scan::kF1 + (f - 'A')) : scan::kUnknown);
@@ -112,11 +163,19 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
     }
     for (std::size_t i = 2; i < s.size(); ++i) {
       const auto c = static_cast<unsigned char>(s[i]);
-      if (c >= 0x40 && c <= 0x7E) {
-        out = extended(csiScanCode(s.substr(2, i - 2), static_cast<char>(c)));
+      // rxvt ends Shift keys with "$", which is no final byte elsewhere.
+      if (isFinalByte(c) || (!ss3 && c == '$')) {
+        if (ss3 && c == 'M' && i == 2) {
+          out = key(kEnterCode);  // keypad Enter
+        } else {
+          out = extended(sequenceScanCode(s.substr(2, i - 2), static_cast<char>(c), ss3));
+        }
         return i + 1;
       }
-      if (c < 0x20 || c > 0x3F) {  // not a parameter or intermediate byte
+      // A byte that cannot be part of the sequence ends it; it is read again
+      // as a key of its own.
+      const bool allowed = ss3 ? isParameterByte(c) : c >= 0x20 && c <= 0x3F;
+      if (!allowed) {
         out = extended(scan::kUnknown);
         return i;
       }
@@ -127,26 +186,12 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
     }
     return 0;
   }
-  if (second == 'O') {
-    if (s.size() < 3) return 0;
-    if (s[2] == 'M') {
-      out = key(kEnterCode);  // keypad Enter
-    } else {
-      out = extended(ss3ScanCode(s[2]));
-    }
-    return 3;
-  }
-  if (second == '\x1b') {
-    out = key(kEscCode);  // Esc, then whatever the next ESC begins
-    return 1;
-  }
   // ESC and a character: a key with Alt, which no screen knows.
   out = extended(scan::kUnknown);
-  const auto c = static_cast<unsigned char>(second);
-  if (c >= 0xC0) {
-    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-    if (s.size() < 1 + length) return 0;
-    return 1 + length;
+  if (second >= 0x80) {
+    const int length = utf8Length(s.substr(1));
+    if (length == 0) return 0;
+    return length < 0 ? 2 : 1 + static_cast<std::size_t>(length);
   }
   return 2;
 }
@@ -158,7 +203,7 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
   const bool hadPending = !decoder.pending.empty();
   std::string buffer = decoder.pending;
   buffer.append(bytes);
-  std::string_view s = buffer;
+  const std::string_view s = buffer;
   std::size_t i = 0;
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -182,15 +227,20 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
     } else if (b < 0x80) {
       keys.push_back(key(static_cast<char>(b)));
       ++i;
-    } else if (b < 0xC0) {
-      ++i;  // a stray continuation byte
     } else {
-      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-      if (i + length > s.size()) break;
+      const int length = utf8Length(s.substr(i));
+      if (length == 0) break;
+      if (length < 0) {
+        ++i;  // not UTF-8: dropped
+        continue;
+      }
       std::size_t at = i;
       const char32_t c = cp866::detail::decodeAt(s.data(), at);
-      if (const auto code = cp866::fromUnicode(c)) keys.push_back(key(static_cast<char>(*code)));
-      i += length;
+      // Characters that code page 866 lacks cannot be typed.
+      if (const auto code = cp866::fromUnicode(c); code && *code >= 0x80) {
+        keys.push_back(key(static_cast<char>(*code)));
+      }
+      i = at;
     }
   }
   // A partial sequence keeps the time of its first byte.
@@ -210,6 +260,7 @@ void expirePending(KeyDecoder& decoder, TimePoint now, std::vector<DecodedKey>& 
   } else if (decoder.pending[0] == '\x1b') {
     keys.push_back(extended(scan::kUnknown));
   }
+  // An unfinished UTF-8 character is dropped.
   decoder.pending.clear();
 }
 
@@ -221,6 +272,7 @@ void takeKeys(Console& con, const std::vector<DecodedKey>& keys) {
       con.keyboard.typeAhead.clear();
       throw BreakKey{};
     }
+    // A full type-ahead loses further keys.
     if (con.keyboard.typeAhead.size() < kTypeAheadCapacity) con.keyboard.typeAhead.push_back(k.text);
   }
 }

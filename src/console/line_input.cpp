@@ -1,1 +1,419 @@
 #include "console/line_input.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/keyboard.h"
+#include "console/tone.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+bool isIgnored(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isDigitOf(char c, int base) {
+  if (base == 16) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+  return c >= '0' && c < static_cast<char>('0' + base);
+}
+
+// Walks a text, stepping over the blanks a number may hold anywhere.
+struct NumberScanner {
+  std::string_view text;
+  std::size_t at = 0;   // the next character to look at
+  std::size_t end = 0;  // just after the last character taken
+
+  // The next character that counts, in upper case; 0 at the end.
+  char peek() {
+    while (at < text.size() && isIgnored(text[at])) ++at;
+    return at < text.size() ? upper(text[at]) : '\0';
+  }
+  void take() { end = ++at; }
+
+  std::string digits(int base) {
+    std::string out;
+    while (isDigitOf(peek(), base)) {
+      out += peek();
+      take();
+    }
+    return out;
+  }
+};
+
+// Octal digits as hexadecimal digits of the same value.
+std::string octalAsHex(std::string_view octal) {
+  std::string bits;
+  for (const char c : octal) {
+    const int d = c - '0';
+    bits += (d & 4) ? '1' : '0';
+    bits += (d & 2) ? '1' : '0';
+    bits += (d & 1) ? '1' : '0';
+  }
+  bits.insert(0, (4 - bits.size() % 4) % 4, '0');
+  std::string hex;
+  for (std::size_t i = 0; i < bits.size(); i += 4) {
+    const int nibble = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2 + (bits[i + 3] - '0');
+    hex += "0123456789ABCDEF"[nibble];
+  }
+  return hex;
+}
+
+// ---------------------------------------------------------------------------
+// The line on the screen
+
+constexpr std::size_t kTabStop = 8;
+
+// Where the typed line stands: it begins after the prompt and may run over
+// several rows; when the text window scrolls, the rows it holds move up.
+struct LineOnScreen {
+  int startColumn = 1;    // 1 to 81 (81: the prompt ended in column 80)
+  std::vector<int> rows;  // the screen row of each row the line reaches; rows[0] holds its start
+};
+
+struct LineEditor {
+  std::string line;
+  std::size_t cursor = 0;
+  bool insert = false;
+  LineOnScreen screen;
+};
+
+std::size_t rowOf(const LineOnScreen& s, std::size_t index) {
+  return (static_cast<std::size_t>(s.startColumn) - 1 + index) / kColumns;
+}
+
+int columnOf(const LineOnScreen& s, std::size_t index) {
+  return static_cast<int>((static_cast<std::size_t>(s.startColumn) - 1 + index) % kColumns) + 1;
+}
+
+// Gives the line one more screen row, by the console's own line end.
+void addRow(Console& con, LineOnScreen& s) {
+  con.row = s.rows.back();
+  lineEnd(con);
+  if (con.row != s.rows.back() + 1) {
+    // The text window scrolled; row 25 stays where it is.
+    for (int& r : s.rows) {
+      if (r < kRows) --r;
+    }
+  }
+  s.rows.push_back(con.row);
+}
+
+// Shows `code` as character `index` of the line, in the current colour.
+void echoAt(Console& con, LineOnScreen& s, std::size_t index, char code) {
+  const std::size_t row = rowOf(s, index);
+  while (s.rows.size() <= row) addRow(con, s);
+  placeCursor(con, s.rows[row], columnOf(s, index));
+  writeChar(con, static_cast<std::uint8_t>(code));
+}
+
+// Rewrites the line from `from` on, with blanks over the cells that a line
+// of `oldLength` characters held beyond its new end.
+void echoFrom(Console& con, LineEditor& ed, std::size_t from, std::size_t oldLength) {
+  for (std::size_t i = from; i < ed.line.size(); ++i) echoAt(con, ed.screen, i, ed.line[i]);
+  for (std::size_t i = ed.line.size(); i < oldLength; ++i) echoAt(con, ed.screen, i, ' ');
+}
+
+// The screen cursor on the editing cursor: on the character under it, or
+// right after the last character at the end of the line (pending after
+// column 80, as after any written character).
+void showCursor(Console& con, const LineEditor& ed) {
+  const LineOnScreen& s = ed.screen;
+  if (ed.cursor < ed.line.size()) {
+    con.row = s.rows[rowOf(s, ed.cursor)];
+    con.column = columnOf(s, ed.cursor);
+  } else if (ed.cursor == 0) {
+    con.row = s.rows[0];
+    con.column = s.startColumn;
+  } else {
+    con.row = s.rows[rowOf(s, ed.cursor - 1)];
+    con.column = columnOf(s, ed.cursor - 1) + 1;
+  }
+}
+
+// A character key: overwrites, or inserts, or appends. False (after the
+// beep) when the line is full.
+bool typeChar(Console& con, LineEditor& ed, char code) {
+  if (ed.insert || ed.cursor == ed.line.size()) {
+    if (ed.line.size() >= kMaxInputLine) {
+      consoleBeep(con);
+      return false;
+    }
+    ed.line.insert(ed.cursor, 1, code);
+    echoFrom(con, ed, ed.cursor, ed.line.size());
+  } else {
+    ed.line[ed.cursor] = code;
+    echoAt(con, ed.screen, ed.cursor, code);
+  }
+  ++ed.cursor;
+  return true;
+}
+
+void deleteAt(Console& con, LineEditor& ed, std::size_t index) {
+  const std::size_t oldLength = ed.line.size();
+  ed.line.erase(index, 1);
+  echoFrom(con, ed, index, oldLength);
+}
+
+void cutAt(Console& con, LineEditor& ed, std::size_t index) {
+  const std::size_t oldLength = ed.line.size();
+  ed.line.resize(index);
+  echoFrom(con, ed, index, oldLength);
+}
+
+bool isWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::size_t previousWordStart(const std::string& line, std::size_t from) {
+  while (from > 0 && !isWordChar(line[from - 1])) --from;
+  while (from > 0 && isWordChar(line[from - 1])) --from;
+  return from;
+}
+
+std::size_t nextWordStart(const std::string& line, std::size_t from) {
+  while (from < line.size() && isWordChar(line[from])) ++from;
+  while (from < line.size() && !isWordChar(line[from])) ++from;
+  return from;
+}
+
+void handleExtendedKey(Console& con, LineEditor& ed, char scanCode) {
+  switch (scanCode) {
+    case scan::kLeft:
+      if (ed.cursor > 0) --ed.cursor;
+      break;
+    case scan::kRight:
+      if (ed.cursor < ed.line.size()) {
+        ++ed.cursor;
+      } else {
+        typeChar(con, ed, ' ');
+      }
+      break;
+    case scan::kHome:
+      ed.cursor = 0;
+      break;
+    case scan::kEnd:
+      ed.cursor = ed.line.size();
+      break;
+    case scan::kCtrlLeft:
+      ed.cursor = previousWordStart(ed.line, ed.cursor);
+      break;
+    case scan::kCtrlRight:
+      ed.cursor = nextWordStart(ed.line, ed.cursor);
+      break;
+    case scan::kCtrlEnd:
+      cutAt(con, ed, ed.cursor);
+      break;
+    case scan::kDelete:
+      if (ed.cursor < ed.line.size()) deleteAt(con, ed, ed.cursor);
+      break;
+    case scan::kInsert:
+      ed.insert = !ed.insert;
+      break;
+    case scan::kF1: case scan::kF2: case scan::kF3: case scan::kF4: case scan::kF5: case scan::kF6:
+    case scan::kF7: case scan::kF8: case scan::kF9: case scan::kF10: case scan::kF11: case scan::kF12:
+    // A sequence the keyboard does not know is most often a function key
+    // with a modifier: it does nothing either.
+    case scan::kUnknown:
+      break;
+    default:
+      consoleBeep(con);
+      break;
+  }
+}
+
+// Applies one key to the line; true for Enter.
+bool handleKey(Console& con, LineEditor& ed, const std::string& key) {
+  if (key.size() == 2) {
+    handleExtendedKey(con, ed, key[1]);
+    return false;
+  }
+  const auto code = static_cast<std::uint8_t>(key[0]);
+  switch (code) {
+    case kEnterCode:
+      return true;
+    case kBackspaceCode:
+      if (ed.cursor > 0) {
+        --ed.cursor;
+        deleteAt(con, ed, ed.cursor);
+      } else if (!ed.line.empty()) {
+        deleteAt(con, ed, 0);
+      }
+      break;
+    case kTabCode: {
+      const std::size_t blanks = kTabStop - ed.cursor % kTabStop;
+      for (std::size_t i = 0; i < blanks; ++i) {
+        if (!typeChar(con, ed, ' ')) break;
+      }
+      break;
+    }
+    case kEscCode:
+      cutAt(con, ed, 0);
+      ed.cursor = 0;
+      break;
+    default:
+      if (code >= 32) {
+        typeChar(con, ed, key[0]);
+      } else {
+        consoleBeep(con);
+      }
+      break;
+  }
+  return false;
+}
+
+// The mark shows only while a key of the line is awaited, however the line
+// input ends.
+struct HiddenMarkOnExit {
+  Console& con;
+  ~HiddenMarkOnExit() { con.mark = CursorMark::Hidden; }
+};
+
+// Steps 2 to 5 of a line input: the edited line, ended by Enter and a line
+// end from where the editing cursor stood.
+std::string readLine(Console& con) {
+  LineEditor ed;
+  ed.screen = LineOnScreen{con.column, {con.row}};
+  const HiddenMarkOnExit hideMark{con};
+  for (bool done = false; !done;) {
+    showCursor(con, ed);
+    con.mark = ed.insert ? CursorMark::Insert : CursorMark::Overwrite;
+    waitForKey(con, std::nullopt);
+    const std::string key = pollKey(con);
+    con.mark = CursorMark::Hidden;
+    done = handleKey(con, ed, key);
+  }
+  lineEnd(con);
+  return ed.line;
+}
+
+void writeCodes(Console& con, std::string_view codes) {
+  for (const char c : codes) writeChar(con, static_cast<std::uint8_t>(c));
+}
+
+void writePrompt(Console& con, std::string_view prompt, bool questionMark) {
+  writeCodes(con, prompt);
+  if (questionMark) writeCodes(con, "? "_cp);
+}
+
+// A rejected line: the message rows, then the prompt again below them.
+void rejectLine(Console& con, bool overflow) {
+  if (overflow) {
+    lineEnd(con);
+    writeCodes(con, "Overflow"_cp);
+  }
+  lineEnd(con);
+  writeCodes(con, "Redo from start"_cp);
+  lineEnd(con);
+}
+
+}  // namespace
+
+NumberPrefix convertNumberPrefix(std::string_view text) {
+  NumberScanner s{text};
+  std::string number;  // the number in the form strtof reads
+  if (s.peek() == '+' || s.peek() == '-') {
+    if (s.peek() == '-') number += '-';
+    s.take();
+  }
+  if (s.peek() == '&') {
+    s.take();
+    int base = 8;
+    if (s.peek() == 'H') {
+      base = 16;
+      s.take();
+    } else if (s.peek() == 'O') {
+      s.take();
+    }
+    const std::string digits = s.digits(base);
+    if (digits.empty()) return {};
+    number += "0x" + (base == 16 ? digits : octalAsHex(digits)) + "p0";
+  } else {
+    const std::string whole = s.digits(10);
+    std::string fraction;
+    if (s.peek() == '.') {
+      s.take();
+      fraction = s.digits(10);
+    }
+    if (whole.empty() && fraction.empty()) return {};
+    number += (whole.empty() ? "0" : whole) + "." + fraction;
+    // An exponent letter without digits is no part of the number.
+    const NumberScanner beforeExponent = s;
+    if (s.peek() == 'E' || s.peek() == 'D') {
+      s.take();
+      std::string sign;
+      if (s.peek() == '+' || s.peek() == '-') {
+        sign = s.peek();
+        s.take();
+      }
+      const std::string exponent = s.digits(10);
+      if (exponent.empty()) {
+        s = beforeExponent;
+      } else {
+        number += "e" + sign + exponent;
+      }
+    }
+  }
+  if (s.peek() == '!' || s.peek() == '#') s.take();
+
+  // strtof rounds correctly to the nearest float, also for long digit texts.
+  const float value = std::strtof(number.c_str(), nullptr);
+  NumberPrefix prefix{true, false, 0.0f, s.end};
+  if (std::isinf(value)) {
+    prefix.overflow = true;
+  } else if (std::fabs(value) >= FLT_MIN) {
+    prefix.value = value;  // smaller magnitudes stay 0
+  }
+  return prefix;
+}
+
+NumberConversion convertNumberLine(std::string_view line) {
+  using Result = NumberConversion::Result;
+  const NumberPrefix prefix = convertNumberPrefix(line);
+  const std::string_view rest = line.substr(prefix.length);
+  const bool onlyBlanksLeft = std::all_of(rest.begin(), rest.end(), isIgnored);
+  if (!prefix.found) return onlyBlanksLeft ? NumberConversion{} : NumberConversion{Result::Redo, 0.0f};
+  // The number is read before what follows it is looked at.
+  if (prefix.overflow) return NumberConversion{Result::Overflow, 0.0f};
+  if (!onlyBlanksLeft) return NumberConversion{Result::Redo, 0.0f};
+  return NumberConversion{Result::Accepted, prefix.value};
+}
+
+std::optional<std::string> convertTextLine(std::string_view line) {
+  const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
+  const std::string_view text = line.substr(first);
+  if (!text.empty() && text[0] == '"') {
+    const std::size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) return std::string(text.substr(1));
+    if (text.find_first_not_of(' ', close + 1) != std::string_view::npos) return std::nullopt;
+    return std::string(text.substr(1, close - 1));
+  }
+  if (text.find(',') != std::string_view::npos) return std::nullopt;
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+}
+
+float inputNumber(Console& con, std::string_view prompt, bool questionMark) {
+  for (;;) {
+    writePrompt(con, prompt, questionMark);
+    const NumberConversion number = convertNumberLine(readLine(con));
+    if (number.result == NumberConversion::Result::Accepted) return number.value;
+    rejectLine(con, number.result == NumberConversion::Result::Overflow);
+  }
+}
+
+std::string inputText(Console& con, std::string_view prompt, bool questionMark) {
+  for (;;) {
+    writePrompt(con, prompt, questionMark);
+    if (auto text = convertTextLine(readLine(con))) return std::move(*text);
+    rejectLine(con, false);
+  }
+}

@@ -17,9 +17,11 @@ long skipIdlePasses(Console& con, PassTimer& timer, long passesLeft) {
     timer.passEnd = lastEnd + timer.step;
     return passesLeft + 1;
   }
+  // The key is read in the pass it arrived in: the current one (0) when it
+  // came before the pass was over, else the one whose time holds the moment.
   const TimePoint now = con.platform->now();
-  long advance = 1;
-  if (now >= timer.passEnd) advance += (now - timer.passEnd) / timer.step;
+  long advance = 0;
+  if (now >= timer.passEnd) advance = 1 + (now - timer.passEnd) / timer.step;
   if (advance > passesLeft) advance = passesLeft;
   timer.passEnd += advance * timer.step;
   return advance;

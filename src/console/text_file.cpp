@@ -1,1 +1,351 @@
 #include "console/text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "console/console.h"
+#include "console/error.h"
+#include "console/line_input.h"
+
+namespace {
+
+// Using file number 1 when it is not open, or in the other mode. The
+// programs never do either.
+constexpr std::string_view kBadFileNumber = "Bad file number";
+constexpr std::string_view kBadFileMode = "Bad file mode";
+
+constexpr int kZoneWidth = 14;
+
+struct SplitName {
+  std::string folder;  // empty for the current directory, else ends in '/'
+  std::string base;
+};
+
+SplitName splitName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {{}, path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+bool isFolder(const std::string& folder) {
+  struct stat st {};
+  return folder.empty() || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// The report for a failed system call on `path`.
+std::string_view fileErrorMessage(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT:
+      return isFolder(splitName(path).folder) ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+      return kPathFileAccessError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EMFILE:
+    case ENFILE:
+    case EEXIST:  // no unique temporary name is left in the folder
+      return kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return kBadFileName;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+[[noreturn]] void raiseFileError(int error, const std::string& path, std::source_location where) {
+  raiseError(fileErrorMessage(error, path), where);
+}
+
+// The name as the file system sees it, refused when no file can have it.
+std::string checkedName(std::string_view name, std::source_location where) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) raiseError(kBadFileName, where);
+  return fileSystemName(name);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0) {
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+  std::error_code ignored;
+  return std::filesystem::absolute(a, ignored).lexically_normal() ==
+         std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+bool isOpenFile(const TextFile& file, const std::string& path) {
+  return file.mode != TextFile::Mode::Closed && sameFile(file.path, path);
+}
+
+bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// "*" stands for any run of characters, "?" for exactly one.
+bool matchesPattern(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+void append(TextFile& file, std::string_view bytes) {
+  for (const char c : bytes) {
+    file.data += c;
+    const auto code = static_cast<unsigned char>(c);
+    if (code == '\r') {
+      file.column = 0;
+    } else if (code >= 32) {
+      ++file.column;  // 8 bits wide: runs on from 255 to 0
+    }
+  }
+}
+
+TextFile& fileFor(Console& con, TextFile::Mode mode, std::source_location where) {
+  if (con.file.mode == TextFile::Mode::Closed) raiseError(kBadFileNumber, where);
+  if (con.file.mode != mode) raiseError(kBadFileMode, where);
+  return con.file;
+}
+
+// A read file ends where only blanks and line ends are left: the line end
+// of the last line is no empty line of its own.
+bool onlyLineEndsLeft(const std::string& data, std::size_t pos) {
+  return data.find_first_not_of(" \r\n", pos) == std::string::npos;
+}
+
+struct FolderCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Moves the finished temporary over the target. Returns 0 or the errno of
+// the step that failed.
+int commitWrittenFile(const TextFile& file) {
+  Descriptor out{::open(file.tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+  if (out.fd < 0) return errno;
+  std::size_t done = 0;
+  while (done < file.data.size()) {
+    const ssize_t n = ::write(out.fd, file.data.data() + done, file.data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(out.fd) != 0) return errno;
+  const int fd = out.fd;
+  out.fd = -1;
+  if (::close(fd) != 0) return errno;
+  if (::rename(file.tempPath.c_str(), file.path.c_str()) != 0) return errno;
+  // The rename itself reaches the disk with the folder; a folder that cannot
+  // be synced leaves the file complete all the same.
+  const std::string folder = splitName(file.path).folder;
+  Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) ::fsync(dir.fd);
+  return 0;
+}
+
+// The file a written name replaces: a symbolic link is followed, so that the
+// file it points at is the one emptied, as writing through the link would.
+std::string writeTarget(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string fileSystemName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+void openForReading(Console& con, std::string_view name, std::source_location where) {
+  if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
+  const std::string path = checkedName(name, where);
+  Descriptor in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+  if (in.fd < 0) raiseFileError(errno, path, where);
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) raiseFileError(errno, path, where);
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  con.file = TextFile{TextFile::Mode::Reading, path, std::move(data), 0, 0, {}};
+}
+
+void openForWriting(Console& con, std::string_view name, std::source_location where) {
+  if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
+  const std::string path = checkedName(name, where);
+  if (splitName(path).base.empty()) raiseError(kBadFileName, where);
+  const std::string target = writeTarget(path);
+
+  // An existing target must be one we may write: a read-only file or a
+  // folder of that name is refused before anything is created.
+  mode_t mode = newFileMode();
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0) {
+    const Descriptor probe{::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (probe.fd < 0) raiseFileError(errno, target, where);
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    raiseFileError(errno, target, where);
+  }
+
+  // Mended: the old program emptied the target at once, so a failing save
+  // destroyed the previous one. The text goes to a temporary beside the
+  // target, which replaces it only when it is closed complete.
+  const SplitName split = splitName(target);
+  std::string temp = split.folder + "." + split.base + ".XXXXXX";
+  const Descriptor created{mkostemp(temp.data(), O_CLOEXEC)};
+  if (created.fd < 0) raiseFileError(errno, target, where);
+  fchmod(created.fd, mode);
+  con.file = TextFile{TextFile::Mode::Writing, target, {}, 0, 0, std::move(temp)};
+}
+
+void writeText(Console& con, std::string_view text, PrintEnding ending, std::source_location where) {
+  TextFile& file = fileFor(con, TextFile::Mode::Writing, where);
+  append(file, text);
+  switch (ending) {
+    case PrintEnding::LineEnd:
+      append(file, "\r\n");
+      break;
+    case PrintEnding::NoEnd:
+      break;
+    case PrintEnding::NextZone:
+      append(file, std::string(static_cast<std::size_t>(kZoneWidth - file.column % kZoneWidth), ' '));
+      break;
+  }
+}
+
+void writeNumber(Console& con, float value, PrintEnding ending, std::source_location where) {
+  writeText(con, numberText(value), ending, where);
+}
+
+float readNumber(Console& con, std::source_location where) {
+  TextFile& file = fileFor(con, TextFile::Mode::Reading, where);
+  const std::string& data = file.data;
+  std::size_t& pos = file.readPos;
+  while (pos < data.size() && data[pos] == ' ') ++pos;
+  if (onlyLineEndsLeft(data, pos)) raiseError(kInputPastEnd, where);
+
+  std::string field;
+  for (; pos < data.size() && data[pos] != ' ' && data[pos] != ',' && data[pos] != '\r'; ++pos) {
+    if (data[pos] != '\n' && data[pos] != '\t') field += data[pos];
+  }
+  while (pos < data.size() && data[pos] == ' ') ++pos;
+  if (pos < data.size() && data[pos] == ',') {
+    ++pos;
+  } else if (pos < data.size() && data[pos] == '\r') {
+    ++pos;
+    if (pos < data.size() && data[pos] == '\n') ++pos;
+  }
+
+  const NumberPrefix number = convertNumberPrefix(field);
+  if (number.overflow) raiseError(kOverflow, where);
+  return number.found ? number.value : 0.0f;
+}
+
+void closeAllFiles(Console& con, std::source_location where) {
+  const TextFile file = std::move(con.file);
+  con.file = TextFile{};
+  if (file.mode != TextFile::Mode::Writing) return;
+  if (const int error = commitWrittenFile(file); error != 0) {
+    ::unlink(file.tempPath.c_str());
+    raiseFileError(error, file.path, where);
+  }
+}
+
+void deleteFile(Console& con, std::string_view name, std::source_location where) {
+  const std::string path = checkedName(name, where);
+  const SplitName split = splitName(path);
+  if (!hasWildcard(split.base)) {
+    if (isOpenFile(con.file, path)) raiseError(kFileAlreadyOpen, where);
+    if (::unlink(path.c_str()) != 0) raiseFileError(errno, path, where);
+    return;
+  }
+
+  const std::unique_ptr<DIR, FolderCloser> dir(opendir(split.folder.empty() ? "." : split.folder.c_str()));
+  if (!dir) raiseFileError(errno, path, where);
+  std::vector<std::string> matches;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view entryName = entry->d_name;
+    // Hidden entries (and "." and "..") only match a pattern that asks for them.
+    if (entryName.starts_with('.') && !split.base.starts_with('.')) continue;
+    if (entryName == "." || entryName == ".." || !matchesPattern(split.base, fileSystemName(entryName))) {
+      continue;
+    }
+    std::string match = split.folder + std::string(entryName);
+    struct stat st {};
+    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;  // patterns match files only
+    matches.push_back(std::move(match));
+  }
+  if (matches.empty()) raiseError(kFileNotFound, where);
+  for (const auto& match : matches) {
+    if (isOpenFile(con.file, match)) raiseError(kFileAlreadyOpen, where);
+  }
+  for (const auto& match : matches) {
+    if (::unlink(match.c_str()) != 0) raiseFileError(errno, match, where);
+  }
+}
+
+void abandonFiles(Console& con) noexcept {
+  if (con.file.mode == TextFile::Mode::Writing) ::unlink(con.file.tempPath.c_str());
+  con.file = TextFile{};
+}

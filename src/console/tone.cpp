@@ -8,20 +8,24 @@
 
 namespace {
 constexpr long double kTicksPerSecond = 18.2L;
-}
+constexpr long double kShortestTicks = 1.0L / 44.0L;
+}  // namespace
 
 void playTone(Console& con, int hertz, float ticks, std::source_location where) {
   const long double rounded = arith::roundHalfEven(ticks);
-  if (rounded < 0 || rounded > 65535 || hertz < 0 || (hertz != 0 && (hertz < 37 || hertz > 32767))) {
-    raiseError(kIllegalFunctionCall, where);
-  }
+  // Written so that a duration that is not a number fails too.
+  const bool lengthOk = rounded >= 0 && rounded <= 65535;
+  const bool pitchOk = hertz == 0 || (hertz >= 37 && hertz <= 32767);
+  if (!lengthOk || !pitchOk) raiseError(kIllegalFunctionCall, where);
   Platform& platform = *con.platform;
   if (ticks == 0.0f) {
     platform.stopTone();
     con.toneEndsAt = platform.now();
     return;
   }
-  if (ticks < 1.0f / 44.0f) return;
+  if (ticks < kShortestTicks) return;
+  // One tone at a time: the next waits for the one sounding, with the keys
+  // still gathered and the break key still heard.
   if (platform.now() < con.toneEndsAt) pauseUntil(con, con.toneEndsAt);
   const auto length = std::chrono::duration_cast<Duration>(
       std::chrono::duration<long double>(static_cast<long double>(ticks) / kTicksPerSecond));

@@ -1,1 +1,49 @@
+#include "frontend/program_flow.h"
+
 #include "console/console.h"
+#include "estate/estate.h"
+#include "frontend/dialogs.h"
+#include "frontend/intro.h"
+#include "frontend/main_menu.h"
+#include "screen/command_loop.h"
+#include "screen/day_tick.h"
+#include "screen/next_screen.h"
+
+namespace {
+
+NextScreen runStartUp(Console& con) {
+  clearScreen(con);
+  runIntro(con);
+  clearScreen(con);
+  runTitleScreen(con);
+  return NextScreen::MainMenu;
+}
+
+NextScreen runNewGame(Game& game) {
+  startNewGame(game.estate);
+  return NextScreen::DayTickFull;
+}
+
+// Runs one screen; screens never call each other, so nothing nests.
+NextScreen runScreen(Console& con, Game& game, NextScreen screen) {
+  switch (screen) {
+    case NextScreen::MainMenu: return runMainMenu(con);
+    case NextScreen::NewGame: return runNewGame(game);
+    case NextScreen::DayTickFull: return runDayTick(con, game, true);
+    case NextScreen::DayTickPlain: return runDayTick(con, game, false);
+    case NextScreen::CommandLoop: return runCommandLoop(con, game);
+    case NextScreen::Options: return runOptionsScreen(con, game);
+    case NextScreen::SaveDialog: return runSaveDialog(con, game.estate);
+    case NextScreen::LoadDialog: return runLoadDialog(con, game.estate);
+    case NextScreen::End: break;
+  }
+  return NextScreen::End;
+}
+
+}  // namespace
+
+void runGame(Console& con, Game& game) {
+  for (NextScreen screen = runStartUp(con); screen != NextScreen::End;) {
+    screen = runScreen(con, game, screen);
+  }
+}

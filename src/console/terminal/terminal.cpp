@@ -1,0 +1,580 @@
+#include "console/terminal/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+#include "console/error.h"
+#include "console/terminal/alsa_tone.h"
+#include "console/terminal/terminal_output.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the signal handlers touch: plain globals, async-signal-safe types only.
+// There is one terminal per process.
+
+termios gStartModes{};  // the terminal's modes when the program started
+termios gRawModes{};
+volatile std::sig_atomic_t gTerminatingSignal = 0;
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gContinued = 0;
+// A handler writes a byte here, so a wait that begins just after the flag
+// was checked still wakes up.
+int gWakeWrite = -1;
+
+// Every change made to the terminal, in the order made. The same list is
+// undone, in reverse, by every way out: the normal end, a crash signal, a
+// suspend with Ctrl-Z, and around a child program.
+enum UndoStep : std::sig_atomic_t { kUndoKeyboardModes, kUndoScreenModes };
+volatile std::sig_atomic_t gUndoSteps[2];
+volatile std::sig_atomic_t gUndoCount = 0;
+
+// Autowrap off, so writing the bottom-right cell never scrolls; cursor hidden.
+constexpr std::string_view kScreenModesOn = "\x1b[?7l\x1b[?25l";
+// Ends a frame cut short, default colours, default cursor shape, cursor
+// shown, autowrap on. Never a clear: the last screen stays.
+constexpr std::string_view kScreenModesOff = "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+constexpr std::string_view kBel = "\a";
+
+constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT};
+constexpr std::size_t kHandledCount =
+    std::size(kTerminatingSignals) + std::size(kCrashSignals) + std::size(kNoticeSignals);
+
+constexpr Duration kCursorReportWait = 500ms;
+
+// Writes everything, async-signal-safe. False when the terminal is gone.
+bool writeAll(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool hasUndo(UndoStep step) {
+  for (std::sig_atomic_t i = 0; i < gUndoCount; ++i) {
+    if (gUndoSteps[i] == step) return true;
+  }
+  return false;
+}
+
+// The undo is listed before the change is made: undoing a change that a
+// signal cut short is harmless, missing one is not.
+void pushUndo(UndoStep step) {
+  if (hasUndo(step)) return;
+  gUndoSteps[gUndoCount] = step;
+  gUndoCount = gUndoCount + 1;
+}
+
+// Async-signal-safe.
+void undoAll() noexcept {
+  while (gUndoCount > 0) {
+    const std::sig_atomic_t step = gUndoSteps[gUndoCount - 1];
+    gUndoCount = gUndoCount - 1;
+    if (step == kUndoScreenModes) {
+      writeAll(kScreenModesOff);
+    } else {
+      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gStartModes);
+    }
+  }
+}
+
+void setUp() {
+  pushUndo(kUndoKeyboardModes);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gRawModes);
+  pushUndo(kUndoScreenModes);
+  writeAll(kScreenModesOn);
+}
+
+bool isSetUp() { return gUndoCount > 0; }
+
+void wake() noexcept {
+  if (gWakeWrite < 0) return;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(gWakeWrite, &byte, 1);
+}
+
+void onTerminatingSignal(int signo) {
+  const int savedErrno = errno;
+  gTerminatingSignal = signo;
+  wake();
+  errno = savedErrno;
+}
+
+void onNoticeSignal(int signo) {
+  const int savedErrno = errno;
+  if (signo == SIGWINCH) {
+    gResized = 1;
+  } else {
+    gContinued = 1;
+  }
+  wake();
+  errno = savedErrno;
+}
+
+// The terminal is put back before the default action (a core dump, say)
+// ends the process; the signal, blocked while this runs, then comes again.
+void onCrashSignal(int signo) {
+  undoAll();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signo, &fallback, nullptr);
+  ::raise(signo);
+}
+
+termios rawModesFrom(const termios& start) {
+  termios raw = start;
+  // Ctrl-C arrives as byte 3 and Ctrl-Z as 0x1A; Ctrl-S and Ctrl-Q are keys;
+  // Enter stays CR; eight clean bits for UTF-8.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::string shellQuoted(const std::string& word) {
+  std::string out = "'";
+  for (const char c : word) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  out += '\'';
+  return out;
+}
+
+bool showsSomething(const Grid& cells, int row) {
+  for (int column = 1; column <= kColumns; ++column) {
+    const std::uint8_t code = cells[(row - 1) * kColumns + column - 1].code;
+    if (code != ' ' && code != 0 && code != 0xFF) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct RealTerminal::State {
+  ColourMode colourMode = ColourMode::Sixteen;
+  TerminalView view;
+  // The last frame the console presented, painted again after a resize, a
+  // child program or a suspend.
+  Grid cells{};
+  ScreenCursor cursor{};
+  bool presented = false;
+
+  int rows = kRows;
+  int columns = kColumns;
+  bool tooSmall = false;
+  bool noticeShown = false;
+  bool gone = false;
+
+  std::string pending;  // key bytes read and not handed out yet
+  std::map<std::string, std::string> programs;
+  AlsaTone tone;
+  int wakeRead = -1;
+  std::array<int, kHandledCount> handledSignals{};
+  std::array<struct sigaction, kHandledCount> previousActions{};
+};
+
+namespace {
+
+using State = RealTerminal::State;
+
+void readSize(State& s) {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    s.rows = size.ws_row;
+    s.columns = size.ws_col;
+  }
+  s.tooSmall = s.rows < kRows || s.columns < kColumns;
+}
+
+void send(State& s, std::string_view bytes) {
+  if (!s.gone && !writeAll(bytes)) s.gone = true;
+}
+
+// The terminal's content is unknown: the next frame clears and paints all.
+void forgetView(State& s) {
+  s.view = TerminalView{};
+  s.noticeShown = false;
+}
+
+// Takes note of a resize; shows the notice while the terminal is too small.
+// True when the picture can be shown.
+bool fitsPicture(State& s) {
+  if (gResized) {
+    gResized = 0;
+    readSize(s);
+    forgetView(s);
+  }
+  if (!s.tooSmall) return true;
+  if (!s.noticeShown) {
+    std::string notice = "\x1b[?2026h\x1b[0m\x1b[H\x1b[2J";
+    notice += "Terminal too small: need 80x25, have " + std::to_string(s.columns) + "x" +
+              std::to_string(s.rows);
+    notice += "\x1b[?2026l";
+    send(s, notice);
+    s.noticeShown = true;
+  }
+  return false;
+}
+
+void paint(State& s) {
+  if (s.gone || !s.presented || !isSetUp() || !fitsPicture(s)) return;
+  const std::string bytes = encodeFrame(s.view, s.cells, s.cursor, s.colourMode);
+  if (!bytes.empty()) send(s, bytes);
+}
+
+// Back from a stop: raw mode again and everything repainted, but only when
+// the terminal is ours; in the background it waits for the next SIGCONT.
+void reclaim(State& s) {
+  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
+  setUp();
+  gResized = 1;  // the size may have changed meanwhile
+  forgetView(s);
+}
+
+void suspend(State& s) {
+  undoAll();
+  struct sigaction stop {};
+  struct sigaction previous {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, &previous);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &previous, nullptr);
+  gContinued = 0;
+  reclaim(s);
+}
+
+// Waits at most `left` (for ever when empty) for key bytes or a signal and
+// appends what the keyboard sent to the pending bytes.
+void waitForInput(State& s, std::optional<Duration> left, bool withKeyboard) {
+  std::array<pollfd, 2> fds{{{s.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}}};
+  timespec timeout{};
+  timespec* timeoutPointer = nullptr;
+  if (left) {
+    const auto nanoseconds = std::max(Duration::zero(), *left).count();
+    timeout.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    timeoutPointer = &timeout;
+  }
+  const int ready = ::ppoll(fds.data(), withKeyboard ? 2 : 1, timeoutPointer, nullptr);
+  if (ready < 0) {
+    if (errno != EINTR) s.gone = true;
+    return;
+  }
+  if (fds[0].revents != 0) {
+    char drain[64];
+    while (::read(s.wakeRead, drain, sizeof drain) > 0) {
+    }
+  }
+  if (!withKeyboard || fds[1].revents == 0) return;
+  if (fds[1].revents & POLLNVAL) {
+    s.gone = true;
+    return;
+  }
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    s.pending.append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    s.gone = true;  // end of file or EIO: the terminal closed
+  }
+}
+
+void throwIfEnding(const State& s) {
+  if (gTerminatingSignal != 0) throw TerminalGone{gTerminatingSignal};
+  if (s.gone) throw TerminalGone{0};
+}
+
+// The command line with a registered first word replaced by its fixed path.
+std::string commandLine(const State& s, const std::string& command) {
+  const std::size_t start = command.find_first_not_of(' ');
+  if (start == std::string::npos) return command;
+  std::size_t end = command.find(' ', start);
+  if (end == std::string::npos) end = command.size();
+  const auto program = s.programs.find(command.substr(start, end - start));
+  if (program == s.programs.end()) return command;
+  return command.substr(0, start) + shellQuoted(program->second) + command.substr(end);
+}
+
+void setAction(int signo, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signo, &action, previous);
+}
+
+void installHandlers(State& s) {
+  std::size_t i = 0;
+  // No SA_RESTART: the wait for a child program must see the signal to pass
+  // it on.
+  for (const int signo : kTerminatingSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onTerminatingSignal, 0, &s.previousActions[i++]);
+  }
+  for (const int signo : kCrashSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onCrashSignal, 0, &s.previousActions[i++]);
+  }
+  for (const int signo : kNoticeSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onNoticeSignal, SA_RESTART, &s.previousActions[i++]);
+  }
+}
+
+void restoreHandlers(State& s) {
+  for (std::size_t i = 0; i < kHandledCount; ++i) {
+    ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
+  }
+}
+
+void waitForChild(pid_t child) {
+  bool passedOn = false;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(child, &status, 0);
+    if (ended == child || (ended < 0 && errno != EINTR)) return;
+    // A terminating signal for this program ends the child first, which
+    // holds the terminal.
+    if (gTerminatingSignal != 0 && !passedOn) {
+      ::kill(child, gTerminatingSignal);
+      passedOn = true;
+    }
+  }
+}
+
+// Where the child left the cursor, asked of the terminal; keys typed
+// meanwhile stay pending.
+CursorReport askCursor(State& s) {
+  const CursorReport fallback{s.cursor.row, s.cursor.column};
+  send(s, kAskCursorPosition);
+  const auto giveUp = std::chrono::steady_clock::now() + kCursorReportWait;
+  for (;;) {
+    if (const auto report = takeCursorReport(s.pending)) return *report;
+    const Duration left = giveUp - std::chrono::steady_clock::now();
+    if (s.gone || gTerminatingSignal != 0 || left <= Duration::zero()) return fallback;
+    waitForInput(s, left, true);
+  }
+}
+
+[[noreturn]] void notATerminal(const char* what) {
+  std::fprintf(stderr, "This program runs in a terminal (%s).\n", what);
+  std::exit(1);
+}
+
+std::unique_ptr<RealTerminal::State> takeTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    notATerminal("standard input and output are not one");
+  }
+  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) notATerminal("its modes cannot be read");
+  gRawModes = rawModesFrom(gStartModes);
+  return std::make_unique<RealTerminal::State>();
+}
+
+}  // namespace
+
+RealTerminal::RealTerminal() : state_(takeTerminal()) {
+  State& s = *state_;
+  int wakePipe[2];
+  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) notATerminal("no pipe for its signals");
+  s.wakeRead = wakePipe[0];
+  gWakeWrite = wakePipe[1];
+  // The handlers come before raw mode, so no signal can leave it behind.
+  installHandlers(s);
+  s.colourMode = colourModeFor(std::getenv("COLORTERM"));
+  readSize(s);
+  setUp();
+}
+
+RealTerminal::~RealTerminal() {
+  State& s = *state_;
+  s.tone.close();
+  // The shell's prompt comes back below the picture, which stays.
+  if (!s.gone && isSetUp()) {
+    if (s.noticeShown) {
+      send(s, "\r\n");
+    } else if (s.view.known) {
+      send(s, showsSomething(s.view.cells, kRows) ? "\x1b[25H\r\n" : "\x1b[25H");
+    }
+  }
+  undoAll();
+  restoreHandlers(s);
+  ::close(gWakeWrite);
+  ::close(s.wakeRead);
+  gWakeWrite = -1;
+}
+
+void RealTerminal::registerProgram(const std::string& command, const std::string& path) {
+  state_->programs[command] = std::filesystem::absolute(path).string();
+}
+
+void RealTerminal::present(const Grid& cells, const ScreenCursor& cursor) {
+  State& s = *state_;
+  s.cells = cells;
+  s.cursor = cursor;
+  s.presented = true;
+  paint(s);
+}
+
+std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
+  State& s = *state_;
+  const std::optional<TimePoint> deadline =
+      timeout ? std::optional<TimePoint>(now() + *timeout) : std::nullopt;
+  bool waited = false;
+  for (;;) {
+    throwIfEnding(s);
+    if (gContinued) {
+      gContinued = 0;
+      reclaim(s);
+    }
+    paint(s);  // repaints after a resize or a stop, sends nothing otherwise
+    // While the terminal is too small or not ours, the program waits and
+    // typed keys are kept.
+    if (const std::size_t z = s.pending.find('\x1a'); z != std::string::npos && isSetUp()) {
+      s.pending.erase(z, 1);  // Ctrl-Z is no key of the programs
+      suspend(s);
+      continue;
+    }
+    const bool usable = isSetUp() && fitsPicture(s);
+    if (usable) {
+      if (!s.pending.empty()) return std::exchange(s.pending, {});
+      if (waited && deadline && now() >= *deadline) return {};
+    }
+    std::optional<Duration> left;
+    if (usable && deadline) left = *deadline - now();
+    waitForInput(s, left, isSetUp());
+    waited = true;
+  }
+}
+
+TimePoint RealTerminal::now() {
+  return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
+}
+
+TimeOfDay RealTerminal::timeOfDay() {
+  timespec wall{};
+  ::clock_gettime(CLOCK_REALTIME, &wall);
+  tm local{};
+  ::localtime_r(&wall.tv_sec, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(wall.tv_nsec / 10'000'000)};
+}
+
+void RealTerminal::startTone(int hertz, Duration length) {
+  State& s = *state_;
+  if (s.tone.available()) {
+    s.tone.start(hertz, length);
+  } else {
+    send(s, kBel);
+  }
+}
+
+void RealTerminal::stopTone() {
+  State& s = *state_;
+  if (s.tone.available()) s.tone.stop();
+}
+
+void RealTerminal::bell() { send(*state_, kBel); }
+
+ChildOutcome RealTerminal::runChild(const std::string& command) {
+  State& s = *state_;
+  const std::string line = commandLine(s, command);
+
+  // The child gets the terminal as the program found it, cursor shown.
+  undoAll();
+  struct sigaction previousInterrupt {};
+  struct sigaction previousQuit {};
+  setAction(SIGINT, SIG_IGN, 0, &previousInterrupt);
+  setAction(SIGQUIT, SIG_IGN, 0, &previousQuit);
+
+  int startFailure = 0;
+  int report[2];
+  pid_t child = -1;
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    startFailure = errno;
+  } else {
+    child = ::fork();
+    if (child == 0) {
+      // Only async-signal-safe calls between fork and exec. Caught signals
+      // fall back to their defaults by themselves, ignored ones do not.
+      setAction(SIGINT, SIG_DFL, 0, nullptr);
+      setAction(SIGQUIT, SIG_DFL, 0, nullptr);
+      ::close(report[0]);
+      ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+      const int failure = errno;
+      [[maybe_unused]] const ssize_t n = ::write(report[1], &failure, sizeof failure);
+      ::_exit(127);
+    }
+    if (child < 0) startFailure = errno;
+    ::close(report[1]);
+    if (child > 0) {
+      // The pipe closes at a successful exec, or carries the reason it failed.
+      int failure = 0;
+      ssize_t n = 0;
+      do {
+        n = ::read(report[0], &failure, sizeof failure);
+      } while (n < 0 && errno == EINTR);
+      if (n == static_cast<ssize_t>(sizeof failure)) startFailure = failure;
+      waitForChild(child);
+    }
+    ::close(report[0]);
+  }
+
+  ::sigaction(SIGINT, &previousInterrupt, nullptr);
+  ::sigaction(SIGQUIT, &previousQuit, nullptr);
+  setUp();
+  forgetView(s);  // the child drew on the terminal and left its colour there
+
+  ChildOutcome outcome;
+  if (startFailure != 0) {
+    outcome.status =
+        startFailure == ENOMEM ? ChildOutcome::Status::OutOfMemory : ChildOutcome::Status::CannotStart;
+    return outcome;
+  }
+  const CursorReport where = askCursor(s);
+  outcome.cursorRow = where.row;
+  outcome.cursorColumn = where.column;
+  return outcome;
+}
+
+void endBySignal(int signal) {
+  if (signal == 0) return;
+  setAction(signal, SIG_DFL, 0, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(signal);
+}

@@ -29,8 +29,10 @@ class RealTerminal : public Platform {
   void bell() override;
   ChildOutcome runChild(const std::string& command) override;
 
- private:
+  // The terminal's own state, known only to terminal.cpp.
   struct State;
+
+ private:
   std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,48 @@
+# Installation. The game goes to the bin folder, the guide to a folder of its
+# own; the game finds the guide beside itself (a build folder) or at the
+# installed place relative to its own executable, so F1 works whatever the
+# current folder, PATH and install prefix are.
+set(VELMOR_GUIDE_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/velmor)
+
+file(RELATIVE_PATH velmor_guide_from_bindir
+     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/velmor)
+target_compile_definitions(frontend PRIVATE
+  VELMOR_GUIDE_DIR_FROM_BINDIR="${velmor_guide_from_bindir}")
+
+install(TARGETS velmor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS LEXIK RUNTIME DESTINATION ${VELMOR_GUIDE_INSTALL_DIR})
+
+# The desktop entry starts the launcher, which gives the game a folder of the
+# player's own for its saved games.
+install(PROGRAMS data/velmor-desktop DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/velmor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Manual pages are installed compressed, as distributions ship them.
+set(velmor_man_pages velmor.6 velmor-desktop.6)
+set(velmor_compressed_man_pages)
+foreach(page IN LISTS velmor_man_pages)
+  set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/${page} ${PROJECT_BINARY_DIR}/man/${page}
+    COMMAND gzip -9 -n -f ${PROJECT_BINARY_DIR}/man/${page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/${page}
+    VERBATIM)
+  list(APPEND velmor_compressed_man_pages ${compressed})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${velmor_compressed_man_pages})
+install(FILES ${velmor_compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The install checks: the installed tree, the Debian package and the build
+# folder each run as far as the game opening its guide on F1.
+if(BUILD_TESTING)
+  foreach(mode IN ITEMS tree deb build)
+    add_test(NAME install_${mode}
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${mode}
+              ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR}
+              ${CMAKE_INSTALL_LIBEXECDIR} ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_MANDIR})
+  endforeach()
+  # They install from the same build folder, so one runs at a time.
+  set_tests_properties(install_tree install_deb install_build PROPERTIES
+    LABELS install RESOURCE_LOCK velmor_install TIMEOUT 300)
+endif()

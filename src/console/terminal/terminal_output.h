@@ -1,0 +1,62 @@
+#pragma once
+// What the real terminal is sent: the difference between the picture it shows
+// and the console's grid, as escape sequences and UTF-8, and the one reply it
+// is asked for (the cursor position). Pure functions of their arguments, so
+// every byte can be checked without a terminal.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The VGA text palette, by PC colour number.
+inline constexpr std::array<Rgb, 16> kVgaPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+enum class ColourMode { Sixteen, TrueColour };
+
+// 24-bit colour only where the terminal says it has it (COLORTERM).
+ColourMode colourModeFor(const char* colorterm);
+
+// The SGR foreground of a PC colour 0-15 among the 16 standard colours.
+int sgrForeground(int pcColour);
+
+// What the terminal shows as far as this program knows. A fresh view knows
+// nothing, so the next frame clears and paints everything.
+struct TerminalView {
+  bool known = false;  // `cells` are on the terminal
+  Grid cells{};
+  int row = 0;         // where the terminal's cursor is, 0 when unknown
+  int column = 0;
+  int pen = -1;        // the colour attribute it writes with, -1 when unknown
+  std::optional<CursorMark> mark;  // none when unknown
+};
+
+// The bytes that make the terminal show `next` and `cursor`, and the view
+// updated to match. Empty when nothing changed; otherwise wrapped in
+// synchronized-output brackets, meant for one write.
+std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor,
+                        ColourMode mode);
+
+// Cursor Position Report request and its reply, ESC [ row ; column R.
+inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
+struct CursorReport {
+  int row = 0;
+  int column = 0;
+};
+// Removes the first complete report from `bytes` and returns it; the other
+// bytes stay, in order, as typed keys.
+std::optional<CursorReport> takeCursorReport(std::string& bytes);

@@ -1,0 +1,98 @@
+#include "estate/events.h"
+
+#include <array>
+
+#include "console/arith.h"
+#include "console/cp866.h"
+
+namespace {
+
+constexpr float kBirthFactor = 1.1f;  // its single-precision value decides halves
+
+bool armyCanReturn(const Estate& estate) { return estate.warriors > 0 && estate.armyOnCampaign == 1; }
+
+float added(float value, float amount) { return arith::toSingle(static_cast<long double>(value) + amount); }
+float taken(float value, float amount) { return arith::toSingle(static_cast<long double>(value) - amount); }
+
+struct EventSlot {
+  float roll;
+  ChanceEvent event;
+  bool (*holds)(const Estate&);
+};
+
+constexpr std::array<EventSlot, 8> kEventSlots = {{
+    {3, ChanceEvent::Captives, armyCanReturn},
+    {4, ChanceEvent::Treasure, armyCanReturn},
+    {5, ChanceEvent::Plague, [](const Estate&) { return true; }},
+    {6, ChanceEvent::Epidemic, [](const Estate&) { return true; }},
+    {7, ChanceEvent::Volunteers, [](const Estate& e) { return e.taxRate == 0; }},
+    {8, ChanceEvent::Births, [](const Estate& e) { return e.inhabitants > 0; }},
+    {9, ChanceEvent::PotatoesSpoil, [](const Estate& e) { return e.potatoes > 0; }},
+    {10, ChanceEvent::GrainSpoils, [](const Estate& e) { return e.grain > 0; }},
+}};
+
+}  // namespace
+
+std::optional<ChanceEvent> chanceEventFor(float eventRoll, const Estate& estate) {
+  for (const EventSlot& slot : kEventSlots) {
+    if (eventRoll != slot.roll) continue;
+    if (!slot.holds(estate)) return std::nullopt;
+    return slot.event;
+  }
+  return std::nullopt;
+}
+
+EventReport reportOf(ChanceEvent event, const DayDraws& draws) {
+  switch (event) {
+    case ChanceEvent::Captives:
+      return {"Рабы"_cp, "Ваши воины взяли в плен"_cp, draws.captivesTaken, "рабов."_cp};
+    case ChanceEvent::Treasure:
+      return {"Сокровища"_cp, "Ваши воины нашли"_cp, draws.treasureFound, "монет"_cp};
+    case ChanceEvent::Plague:
+      // Kept as is: the o before "!" is a Latin letter, as the game has it.
+      return {"Чума"_cp, "Чума среди рабов!!!"_cp, draws.plagueDeaths, "рабов погиблo!"_cp};
+    case ChanceEvent::Epidemic:
+      return {"Эпидемия"_cp, "В деревне эпидемия!!!"_cp, draws.epidemicDeaths, "жителей погиблo!"_cp};
+    case ChanceEvent::Volunteers:
+      return {"Добровольцы из народа"_cp, "Добровольцы вступили в вашу армию!!!"_cp, std::nullopt, {}};
+    case ChanceEvent::Births:
+      return {"Жители"_cp, "Жители удачно размножились!!!"_cp, std::nullopt, {}};
+    case ChanceEvent::PotatoesSpoil:
+      return {"Картофель"_cp, "Лежащий на складе картофель испортился!"_cp, std::nullopt, {}};
+    case ChanceEvent::GrainSpoils:
+      return {"Зерно"_cp, "Лежащее на складе зерно испортилось!"_cp, std::nullopt, {}};
+  }
+  return {};
+}
+
+void applyChanceEvent(ChanceEvent event, Estate& estate, const DayDraws& draws) {
+  switch (event) {
+    case ChanceEvent::Captives:
+      estate.slaves = added(estate.slaves, draws.captivesTaken);
+      estate.armyOnCampaign = 0;
+      break;
+    case ChanceEvent::Treasure:
+      estate.coins = added(estate.coins, draws.treasureFound);
+      estate.armyOnCampaign = 0;
+      break;
+    case ChanceEvent::Plague:
+      estate.slaves = taken(estate.slaves, draws.plagueDeaths);
+      break;
+    case ChanceEvent::Epidemic:
+      estate.inhabitants = taken(estate.inhabitants, draws.epidemicDeaths);
+      break;
+    case ChanceEvent::Volunteers:
+      estate.inhabitants = taken(estate.inhabitants, draws.volunteerCount);
+      estate.warriors = added(estate.warriors, draws.volunteerCount);
+      break;
+    case ChanceEvent::Births:
+      estate.inhabitants = arith::roundToSingle(static_cast<long double>(estate.inhabitants) * kBirthFactor);
+      break;
+    case ChanceEvent::PotatoesSpoil:
+      estate.potatoes = 0;
+      break;
+    case ChanceEvent::GrainSpoils:
+      estate.grain = 0;
+      break;
+  }
+}

@@ -1,0 +1,52 @@
+#include "estate/tax_rules.h"
+
+#include "console/arith.h"
+#include "console/cp866.h"
+
+namespace {
+
+constexpr long double kTaxPerInhabitant = 10;
+constexpr float kMiddleRate = 0.5f;
+constexpr long double kRansomPerInhabitant = 5000;
+
+}  // namespace
+
+bool isTaxWeek(float week) {
+  for (int taxWeek = 4; taxWeek <= 52; taxWeek += 4) {
+    if (week == static_cast<float>(taxWeek)) return true;
+  }
+  return false;
+}
+
+float taxIncome(const Estate& estate) {
+  return arith::roundToSingle(static_cast<long double>(estate.taxRate) * kTaxPerInhabitant * estate.inhabitants);
+}
+
+std::array<std::string_view, 3> taxMood(float taxRate) {
+  if (taxRate == 0) {
+    return {"Народ очень доволен: не приходится платить"_cp, "налоги. Он чтит Вас за Вашу щедрость!"_cp,
+            "(это может привести в Вашу армию добровольцев!)"_cp};
+  }
+  if (taxRate < kMiddleRate) {
+    return {"Народ доволен: налог не очень высокий."_cp, "Он считает Вас самым справедливым правителем!"_cp, {}};
+  }
+  if (taxRate == kMiddleRate) {
+    return {"Народ недоволен высоким налогом и просит Вас"_cp, "понизить его!"_cp, {}};
+  }
+  // Kept as is: "черезвычайно" is the game's own spelling.
+  return {"Ваш народ черезвычайно недоволен таким высоким"_cp, "налогом и потому требует его понижения!!!"_cp,
+          "(такое поведение может привести к бунту!!!)"_cp};
+}
+
+bool revoltBreaksOut(const Estate& estate) { return estate.taxRate > kMiddleRate; }
+
+void settleRevolt(Estate& estate, float ransom) {
+  estate.taxRate = kMiddleRate;
+  if (ransom < kRansomPerInhabitant) {
+    estate.inhabitants = arith::toSingle(static_cast<long double>(estate.inhabitants) + 1);
+  } else {
+    estate.inhabitants =
+        arith::roundToSingle(arith::divide(ransom, kRansomPerInhabitant) + estate.inhabitants);
+  }
+  estate.coins = arith::toSingle(static_cast<long double>(estate.coins) - ransom);
+}

@@ -1,0 +1,49 @@
+#include "frontend/dialogs.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/line_input.h"
+#include "estate/saved_game.h"
+
+namespace {
+
+constexpr std::size_t kNameLength = 8;
+
+// Clears the screen, shows the heading and the instruction, and asks for the
+// name at row 13.
+std::string askName(Console& con, std::string_view heading, std::string_view instruction,
+                    std::string_view prompt) {
+  clearScreen(con);
+  setColour(con, 10);
+  placeCursor(con, 3, 33);
+  printText(con, heading, PrintEnding::LineEnd);
+  setColour(con, 12);
+  placeCursor(con, 12, 1);
+  printText(con, instruction, PrintEnding::LineEnd);
+  placeCursor(con, 13, 1);
+  return inputText(con, prompt, false);
+}
+
+// The typed name cut to eight characters, with the extension.
+std::string savedGameName(const std::string& typed) { return typed.substr(0, kNameLength) + ".sav"; }
+
+}  // namespace
+
+NextScreen runSaveDialog(Console& con, const Estate& estate) {
+  const std::string name = askName(con, "   SAVE GAME:   ", "Введите имя файла (не указывая расширение)."_cp,
+                                   "В него будет сохранена игра : "_cp);
+  if (!name.empty()) writeSavedGame(con, estate, savedGameName(name));
+  return NextScreen::MainMenu;
+}
+
+NextScreen runLoadDialog(Console& con, Estate& estate) {
+  const std::string name =
+      askName(con, "   LOAD GAME:   ", "Введите имя сохраненной игры (не указывая расширение)"_cp,
+              "для загрузки : "_cp);
+  if (name.empty()) return NextScreen::MainMenu;
+  readSavedGame(con, estate, savedGameName(name));
+  return NextScreen::DayTickFull;
+}

@@ -1,0 +1,34 @@
+#include "frontend/guide_location.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "console/error.h"
+
+#ifndef VELMOR_GUIDE_DIR_FROM_BINDIR
+#error "VELMOR_GUIDE_DIR_FROM_BINDIR must name the guide's folder relative to the game's"
+#endif
+
+namespace {
+constexpr const char* kGuideFileName = "LEXIK";
+
+bool isRunnable(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
+}
+}  // namespace
+
+std::string guideProgramPath() {
+  std::error_code error;
+  // The link names the real file even when the game was started through a
+  // symbolic link, so the guide is looked for beside the real game.
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) raiseError(kPathNotFound);
+  const std::filesystem::path folder = self.parent_path();
+
+  const std::filesystem::path beside = folder / kGuideFileName;
+  if (isRunnable(beside)) return beside.string();
+  return (folder / VELMOR_GUIDE_DIR_FROM_BINDIR / kGuideFileName).lexically_normal().string();
+}

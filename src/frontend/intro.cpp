@@ -1,0 +1,105 @@
+#include "frontend/intro.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/keyboard.h"
+#include "console/pacing.h"
+#include "console/tone.h"
+#include "frontend/menu_backdrop.h"
+#include "screen/pacing.h"
+
+namespace {
+
+struct IntroPhase {
+  bool clearsFirst;           // the screen is cleared before the phase
+  long passes;
+  std::optional<int> colour;  // none: a wait, drawn in the colour of the moment
+  int row;
+  int column;
+  std::string_view text;
+};
+
+constexpr std::string_view kMaker = "    DAX";
+constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_cp;
+
+constexpr std::array<IntroPhase, 13> kIntroPhases = {{
+    {true, 30000, std::nullopt, 14, 30, ""},
+    {false, 2000, 8, 12, 34, kMaker},
+    {false, 2000, 7, 12, 34, kMaker},
+    {false, 30000, 15, 12, 34, kMaker},
+    {false, 2000, 7, 12, 34, kMaker},
+    {false, 2000, 8, 12, 34, kMaker},
+    {true, 20000, std::nullopt, 12, 34, ""},
+    {false, 2000, 8, 12, 34, kPresents},
+    {false, 2000, 7, 12, 34, kPresents},
+    {false, 30000, 15, 12, 34, kPresents},
+    {false, 2000, 7, 12, 34, kPresents},
+    {false, 2000, 8, 12, 34, kPresents},
+    {true, 20000, std::nullopt, 14, 30, ""},
+}};
+
+constexpr int kTitleToneHertz = 100;
+constexpr float kTitleToneTicks = 5.0f;
+constexpr long kFramePasses = 500;
+constexpr long kBannerPasses = 1000;
+constexpr long kNumeralPasses = 1000;
+
+void drawIntroPass(Console& con, const IntroPhase& phase) {
+  if (phase.colour) setColour(con, *phase.colour);
+  placeCursor(con, phase.row, phase.column);
+  printText(con, phase.text, PrintEnding::LineEnd);
+}
+
+// Every pass of a phase draws the same, so the first pass draws and the
+// others are slept through; a key ends the phase in the pass that reads it.
+void runIntroPhase(Console& con, PassTimer& timer, const IntroPhase& phase) {
+  drawIntroPass(con, phase);
+  if (pollKey(con).empty()) {
+    const long passesLeft = phase.passes - 1;
+    if (skipIdlePasses(con, timer, passesLeft) > passesLeft) return;
+    pollKey(con);  // the key that woke the wait, read by the pass reached
+  }
+  nextPass(con, timer);
+}
+
+// The title's passes only redraw the same piece and read no key, so the time
+// of `passes` passes is simply let pass, keys staying in the type-ahead.
+void holdPasses(Console& con, PassTimer& timer, long passes) {
+  const TimePoint lastEnd = timer.passEnd + (passes - 1) * timer.step;
+  pauseUntil(con, lastEnd);
+  timer.passEnd = lastEnd + timer.step;
+}
+
+}  // namespace
+
+void runIntro(Console& con) {
+  PassTimer timer = startPasses(con, kIntroPass);
+  for (const IntroPhase& phase : kIntroPhases) {
+    if (phase.clearsFirst) clearScreen(con);
+    runIntroPhase(con, timer, phase);
+  }
+}
+
+void runTitleScreen(Console& con) {
+  PassTimer timer = startPasses(con, kTitlePass);
+
+  // The tone returns at once: the piece is drawn while it sounds.
+  playTone(con, kTitleToneHertz, kTitleToneTicks);
+  drawBackdropFrame(con);
+  holdPasses(con, timer, kFramePasses);
+
+  playTone(con, kTitleToneHertz, kTitleToneTicks);
+  drawBackdropBanner(con);
+  holdPasses(con, timer, kBannerPasses);
+
+  playTone(con, kTitleToneHertz, kTitleToneTicks);
+  drawBackdropNumeral(con);
+  setColour(con, 5);
+  placeCursor(con, 23, 1);
+  printText(con, "Version 1.01", PrintEnding::LineEnd);
+  holdPasses(con, timer, kNumeralPasses);
+}

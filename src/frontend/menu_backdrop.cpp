@@ -1,0 +1,116 @@
+#include "frontend/menu_backdrop.h"
+
+#include "console/console.h"
+#include "console/cp866.h"
+
+namespace {
+
+constexpr int kFrameColour = 4;
+constexpr int kBannerColour = 1;
+constexpr int kNumeralColour = 10;
+constexpr int kFrameColumn = 4;
+constexpr int kFrameInnerWidth = 72;
+constexpr int kBannerRow = 2;
+constexpr int kBannerColumn = 6;
+constexpr int kNumeralRow = 8;
+constexpr int kNumeralColumn = 32;
+
+std::string repeated(std::string_view code, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += code;
+  return out;
+}
+
+void printAt(Console& con, int row, int column, std::string_view text) {
+  placeCursor(con, row, column);
+  printText(con, text, PrintEnding::LineEnd);
+}
+
+}  // namespace
+
+// Outlined strokes as in the numeral: vertical strokes four columns wide,
+// horizontal ones two rows high, bars laid in bricks of six steps from their
+// left end.
+const std::array<std::array<std::string_view, kBannerLetterHeight>, 6> kBannerLetters = {{
+    {"╔══╗  ╔══╗"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╚═╦╩══╩╦═╝"_cp,
+     "  ╚════╝  "_cp},
+    {"╔═════╦══╗"_cp,
+     "╠══╦══╩══╝"_cp,
+     "╠══╩══╗   "_cp,
+     "╠══╦══╝   "_cp,
+     "╠══╩══╦══╗"_cp,
+     "╚═════╩══╝"_cp},
+    {"╔══╗      "_cp,
+     "╠══╣      "_cp,
+     "╠══╣      "_cp,
+     "╠══╣      "_cp,
+     "╠══╩══╦══╗"_cp,
+     "╚═════╩══╝"_cp},
+    {"╔══╗  ╔══╗"_cp,
+     "╠══╬══╬══╣"_cp,
+     "╠══╬══╬══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╚══╝  ╚══╝"_cp},
+    {"╔═════╦══╗"_cp,
+     "╠══╦══╬══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╠══╩══╬══╣"_cp,
+     "╚═════╩══╝"_cp},
+    {"╔═════╦══╗"_cp,
+     "╠══╦══╬══╣"_cp,
+     "╠══╣  ╠══╣"_cp,
+     "╠══╩══╬══╝"_cp,
+     "╠══╦══╬══╗"_cp,
+     "╚══╝  ╚══╝"_cp},
+}};
+
+const std::array<std::string_view, 8> kNumeralLines = {
+    "╔═════╦═════╦══╗"_cp, "╠══╦══╩═════╬══╣"_cp, "╚══╝        ╠══╣"_cp, "╔═════╦═════╬══╣"_cp,
+    "╠══╦══╩═════╩══╝"_cp, "╠══╣        ╔══╗"_cp, "╠══╩══╦═════╬══╣"_cp, "╚═════╩═════╩══╝"_cp,
+};
+
+std::string bannerLine(int row) {
+  std::string line;
+  for (const auto& letter : kBannerLetters) {
+    if (!line.empty()) line.append(kBannerGap, ' ');
+    line += letter[row];
+  }
+  return line;
+}
+
+void drawBackdropFrame(Console& con) {
+  setColour(con, kFrameColour);
+  const std::string top = std::string("╔"_cp) + repeated("═"_cp, kFrameInnerWidth) + std::string("╗"_cp);
+  const std::string side = std::string("║"_cp) + std::string(kFrameInnerWidth, ' ') + std::string("║"_cp);
+  const std::string bottom = std::string("╚"_cp) + repeated("═"_cp, kFrameInnerWidth) + std::string("╝"_cp);
+  printAt(con, 1, kFrameColumn, top);
+  for (int row = 2; row <= 15; ++row) printAt(con, row, kFrameColumn, side);
+  printAt(con, 16, kFrameColumn, bottom);
+}
+
+void drawBackdropBanner(Console& con) {
+  setColour(con, kBannerColour);
+  for (int row = 0; row < kBannerLetterHeight; ++row) {
+    printAt(con, kBannerRow + row, kBannerColumn, bannerLine(row));
+  }
+}
+
+void drawBackdropNumeral(Console& con) {
+  setColour(con, kNumeralColour);
+  for (int row = 0; row < static_cast<int>(kNumeralLines.size()); ++row) {
+    printAt(con, kNumeralRow + row, kNumeralColumn, kNumeralLines[row]);
+  }
+  printAt(con, 17, 38, "МЕНЮ"_cp);
+}
+
+void drawMenuBackdrop(Console& con) {
+  drawBackdropFrame(con);
+  drawBackdropBanner(con);
+  drawBackdropNumeral(con);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The guide LEXIK: a menu of six topics picked with F1 to F6, one page per
+// topic, any key back to the menu, and Esc on the menu to leave.
+#include <array>
+#include <span>
+#include <string_view>
+
+struct Console;
+
+// One topic page and its line on the menu.
+struct GuideTopic {
+  char keyCode;                // the second character of the F-key's key text
+  std::string_view menuLine;   // its F-key label is printed over the leading blanks
+  std::string_view title;
+  int titleColumn;
+  std::span<const std::string_view> body;
+};
+
+// In menu order, F1 to F6.
+extern const std::array<GuideTopic, 6> kGuideTopics;
+
+// The menu screen, drawn at start and after every topic page.
+void drawGuideMenu(Console& con);
+// The topic a key text picks on the menu; none for every other key.
+const GuideTopic* topicOfKey(std::string_view key);
+// The menu's key loop: the topic picked, or none when Esc was pressed. Other
+// keys are used up and change nothing.
+const GuideTopic* readGuideMenuKey(Console& con);
+// The topic page: drawn, then left by the next key, whichever it is.
+void showGuideTopic(Console& con, const GuideTopic& topic);
+
+// The whole guide, from its first menu to Esc on the menu.
+void runGuide(Console& con);

@@ -1,0 +1,110 @@
+#pragma once
+// A real program in a pseudo-terminal, its screen read back through libvterm.
+//
+//   PtyScreen screen(programPath("console_demo"));
+//   ASSERT_TRUE(screen.waitForText("Налоги"));
+//   EXPECT_EQ(screen.colour(5, 3), 14);
+//   screen.send("\r");
+//   const auto status = screen.waitForExit();
+//
+// Rows and columns count from 1, as on the programs' screen. Glyphs are
+// UTF-8; colours are PC colour numbers 0-15 (SGR indices and VGA RGB values
+// are both converted), -1 for the terminal's default colour. Nothing runs in
+// the background: the program's output is read while a test waits (the
+// wait... calls and pumpFor), so send keys, then wait for what they cause.
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+struct VTerm;
+struct VTermScreen;
+
+// A program of the build folder (console_demo, velmor, LEXIK).
+std::filesystem::path programPath(std::string_view name);
+
+struct PtyOptions {
+  // "NAME=value" entries set for the program; "NAME" alone removes NAME. The
+  // program starts from this process's environment with TERM=xterm-256color
+  // and without COLORTERM (16 colours), then these entries apply.
+  std::vector<std::string> environment;
+  // The program's current folder; empty for this process's current folder.
+  std::filesystem::path workingDirectory;
+  int rows = 25;
+  int columns = 80;
+};
+
+struct CursorPosition {
+  int row = 0;
+  int column = 0;
+  bool visible = true;
+  bool operator==(const CursorPosition&) const = default;
+};
+
+class PtyScreen {
+ public:
+  explicit PtyScreen(const std::filesystem::path& program, PtyOptions options = {});
+  // Kills the program if it still runs.
+  ~PtyScreen();
+  PtyScreen(const PtyScreen&) = delete;
+  PtyScreen& operator=(const PtyScreen&) = delete;
+
+  // Key bytes as a terminal sends them ("\r", "\x1bOP" for F1, UTF-8 text).
+  void send(std::string_view bytes);
+  // A signal to the program.
+  void signal(int signo);
+  // Changes the window size, which sends SIGWINCH to the program.
+  void resize(int rows, int columns);
+
+  // Reads output until `text` shows somewhere on one row; false on timeout.
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // The same, at a fixed place.
+  bool waitForTextAt(int row, int column, std::string_view text,
+                     std::chrono::milliseconds timeout = 5s);
+  // Until `text` shows nowhere any more.
+  bool waitForTextGone(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // Reads output for a while, to let the screen settle.
+  void pumpFor(std::chrono::milliseconds duration);
+  // Reads output until the program has ended; its wait status (for
+  // WIFEXITED and friends), or none on timeout.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+
+  // One cell's glyph as UTF-8; a blank for a cell never written.
+  std::string glyph(int row, int column) const;
+  // `length` glyphs of a row from `column`, as UTF-8.
+  std::string text(int row, int column, int length) const;
+  // A whole row (as many glyphs as the window is wide), as UTF-8.
+  std::string rowText(int row) const;
+  int colour(int row, int column) const;
+  int background(int row, int column) const;
+  bool blinking(int row, int column) const;
+  bool bold(int row, int column) const;
+  CursorPosition cursor() const;
+  // The whole screen, one line per row, for failure messages.
+  std::string dump() const;
+
+  // The terminal's modes as the program left them (also after its end).
+  termios modes() const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  // Reads what is there within `wait`; false once the program's side closed.
+  bool pumpOnce(std::chrono::milliseconds wait);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  bool closed_ = false;
+  int rows_;
+  int columns_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool cursorVisible_ = true;
+};

@@ -1,0 +1,167 @@
+#pragma once
+// One game day of the command loop on the headless console, for the tests of
+// the loop, the trading commands and the orders: an Estate, scripted keys
+// from the start of the day, the tones sounded and the subjects that the
+// message area showed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/headless.h"
+#include "estate/estate.h"
+#include "screen/command_loop.h"
+
+using namespace std::chrono_literals;
+
+// Remembers every subject that appeared at row 12, column 47 of a presented
+// screen (a prompt or a message), and counts the waits for keys.
+class WatchingPlatform : public HeadlessPlatform {
+ public:
+  std::vector<std::string> subjects;  // UTF-8, in order of appearance
+  int keyReads = 0;
+
+  void present(const Grid& cells, const ScreenCursor& cursor) override {
+    HeadlessPlatform::present(cells, cursor);
+    std::string codes;
+    for (int column = 47; column < kColumns; ++column) {
+      codes += static_cast<char>(cells[(12 - 1) * kColumns + column - 1].code);
+    }
+    codes.erase(codes.find_last_not_of(' ') + 1);
+    if (!codes.empty() && codes != shown_) subjects.push_back(cp866::toUtf8(codes));
+    shown_ = codes;
+  }
+
+  std::string readKeyBytes(std::optional<Duration> timeout) override {
+    ++keyReads;
+    return HeadlessPlatform::readKeyBytes(timeout);
+  }
+
+ private:
+  std::string shown_;
+};
+
+struct Day {
+  WatchingPlatform platform;
+  Console con;
+  Game game;
+  TimePoint start;
+
+  explicit Day(const Estate& estate) {
+    con.platform = &platform;
+    game.estate = estate;
+    start = platform.now();
+  }
+  Day(const Day&) = delete;
+  Day& operator=(const Day&) = delete;
+
+  // Key bytes arriving `at` after the start of the day (or after the
+  // previous scripted bytes were taken, for the second and later).
+  void type(std::string bytes, Duration at = Duration::zero()) { platform.type(std::move(bytes), at); }
+
+  NextScreen run() { return runCommandLoop(con, game); }
+  Duration elapsed() { return platform.now() - start; }
+
+  int errorTones() const {
+    return static_cast<int>(std::count_if(platform.tones.begin(), platform.tones.end(),
+                                          [](const RecordedTone& t) { return t.hertz == 500; }));
+  }
+  // `length` characters of a row from `column`, as UTF-8.
+  std::string text(int row, int column, int length) const {
+    std::string codes;
+    for (int c = column; c < column + length; ++c) codes += static_cast<char>(cellAt(con, row, c).code);
+    return cp866::toUtf8(codes);
+  }
+};
+
+// A lone Esc becomes a key only when the rest of a sequence has not come
+// within the wait; these bytes make the key at `at`.
+inline Duration escArrival(Duration at) { return at - kEscapeWait; }
+
+// An estate in the middle of a game with a market that offers everything.
+inline Estate marketDay() {
+  Estate e;
+  e.coins = 1000;
+  e.land = 30;
+  e.slaves = 20;
+  e.warriors = 10;
+  e.inhabitants = 100;
+  e.grain = 50;
+  e.potatoes = 40;
+  e.year = 2;
+  e.week = 10;
+  e.day = 3;
+  e.pricePotatoes = 10;
+  e.priceGrain = 20;
+  e.priceSlaves = 50;
+  e.priceMercenaries = 40;
+  e.priceLand = 30;
+  e.stockGrain = 100;
+  e.stockPotatoes = 100;
+  e.stockSlaves = 100;
+  e.stockLand = 100;
+  e.stockMercenaries = 100;
+  e.taxRate = 0.5f;
+  return e;
+}
+
+using Changes = std::vector<std::pair<float Estate::*, float>>;
+
+inline Estate with(Estate e, const Changes& changes) {
+  for (const auto& [field, value] : changes) e.*field = value;
+  return e;
+}
+
+inline constexpr std::array<const char*, 26> kFieldNames = {
+    "coins",          "land",          "slaves",           "warriors",         "inhabitants",
+    "grain",          "potatoes",      "grainPlanted",     "potatoesPlanted",  "year",
+    "week",           "day",           "grainHarvestWeek", "potatoesHarvestWeek", "pricePotatoes",
+    "priceGrain",     "priceSlaves",   "priceMercenaries", "priceLand",        "stockGrain",
+    "stockPotatoes",  "stockSlaves",   "stockLand",        "stockMercenaries", "taxRate",
+    "armyOnCampaign",
+};
+
+// The fields in which two estates differ, empty when they are the same.
+inline std::string differences(const Estate& actual, const Estate& expected) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < kPersistedFields.size(); ++i) {
+    const float a = actual.*kPersistedFields[i];
+    const float b = expected.*kPersistedFields[i];
+    if (a != b) out << kFieldNames[i] << " is " << a << ", expected " << b << "; ";
+  }
+  return out.str();
+}
+
+// One command in one day: the Estate before, the keys typed at the start of
+// the day, and what follows.
+struct CommandCase {
+  const char* name;
+  Estate before;
+  std::string keys;
+  Changes changes;     // the fields changed; none when refused
+  int tones;           // error tones sounded
+  const char* prompt;  // the subject of the quantity prompt shown, "" for none
+};
+
+inline void runCase(const CommandCase& c) {
+  SCOPED_TRACE(c.name);
+  Day day(c.before);
+  day.type(c.keys);
+  EXPECT_EQ(day.run(), NextScreen::DayTickPlain);
+  EXPECT_TRUE(day.platform.scriptDone());
+  EXPECT_EQ(differences(day.game.estate, with(c.before, c.changes)), "");
+  EXPECT_EQ(day.errorTones(), c.tones);
+  const std::vector<std::string> prompts =
+      std::string_view(c.prompt).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.prompt};
+  EXPECT_EQ(day.platform.subjects, prompts);
+  EXPECT_EQ(day.elapsed(), 1s);
+}

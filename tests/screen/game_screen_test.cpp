@@ -1,0 +1,220 @@
+#include "screen/game_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "console/cp866.h"
+#include "estate/estate.h"
+#include "support/test_console.h"
+
+namespace {
+
+const std::array<std::string, 23> kFrame = {
+    "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗",
+    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║",
+    "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣",
+    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║",
+    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║",
+    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║",
+    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║",
+    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║",
+    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢",
+    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║",
+    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣",
+    "║                    зерна ║ Тема сообщения :                                  ║",
+    "║                    монет ╠═══════════════════════════════════════════════════╣",
+    "╠═════════╦════════════════╣                                                   ║",
+    "║ КЛАВИШИ ║ Налог =        ║                                                   ║",
+    "╠═════════╝ 6 - Налоги     ║                                                   ║",
+    "║ 1 - Посадить картофель   ║                                                   ║",
+    "║ 2 - Посадить зерно       ║                                                   ║",
+    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣",
+    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║",
+    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣",
+    "║ Esc - Выход в МЕНЮ игры  ║ Содержание одного человека стоит 50 монет в год!  ║",
+    "╚══════════════════════════╩═══════════════════════════════════════════════════╝",
+};
+
+// A screen full of marks in colour 5, so that every cell the frame leaves
+// alone shows.
+void fillWithMarks(TestConsole& t) { t.con.cells.fill(Cell{'x', 5}); }
+
+Estate sampleEstate() {
+  Estate estate;
+  startNewGame(estate);
+  estate.week = 1;
+  estate.day = 1;
+  estate.inhabitants = 105;
+  estate.grainPlanted = 2;
+  estate.potatoesPlanted = 3;
+  estate.stockPotatoes = 9180;
+  estate.stockGrain = 32;
+  estate.stockLand = 10000;
+  estate.stockSlaves = 417;
+  estate.stockMercenaries = 2261;
+  estate.pricePotatoes = 5;
+  estate.priceGrain = 1562;
+  estate.priceLand = 5;
+  estate.priceSlaves = 120;
+  estate.priceMercenaries = 22;
+  return estate;
+}
+
+TEST(GameFrame, DrawsTwentyThreeGreenRowsAndTheRedReminderOverThem) {
+  TestConsole t;
+  fillWithMarks(t);
+  drawFrame(t.con);
+
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kFrame[r - 1]) << "row " << r;
+  for (int r = 1; r <= 23; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      const bool reminder = r == 22 && c >= 30 && c <= 77;
+      EXPECT_EQ(t.colourAt(r, c), reminder ? 12 : 2) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(t.row(24), std::string(80, 'x'));
+  EXPECT_EQ(t.row(25), std::string(80, 'x'));
+  EXPECT_EQ(t.colourAt(24, 1), 5);
+  EXPECT_EQ(t.con.colour, 12);
+}
+
+TEST(GameFrame, RedrawingBlanksTheLiveFieldsAndTheMessageArea) {
+  TestConsole t;
+  drawFrame(t.con);
+  drawLiveFields(t.con, sampleEstate());
+  t.platform.type("\x1b");
+  showEstateMessage(t.con, "Сокровища"_cp, {{"Ваши воины нашли"_cp, true, 7, "монет"_cp}});
+  drawFrame(t.con);
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kFrame[r - 1]) << "row " << r;
+}
+
+TEST(LiveFields, PrintEachValueInItsPlaceAndColour) {
+  TestConsole t;
+  drawFrame(t.con);
+  drawLiveFields(t.con, sampleEstate());
+
+  const std::array<std::string, 15> expected = {
+      kFrame[0],
+      "║ Год 1   Неделя 1  День 1 ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║",
+      kFrame[2],
+      "║ 10           соток земли ║ Картофель │ 9180      │ 5    │ Q,W,E   │ R,T,Y    ║",
+      "║ 5            соток своб. ║ Зерно     │ 32        │ 1562 │ A,S,D   │ F,G,H    ║",
+      "║ 3            картоф.пос. ║ Земля     │ 10000     │ 5    │ Z,X,C   │ V,B,N    ║",
+      "║ 2             зерна пос. ║ Рабы      │ 417       │ 120  │ U,M,I   │ O,L,P    ║",
+      "║ 10                 рабов ║ Наемники  │ 2261      │ 22   │ J, ,K   │          ║",
+      "║ 105              жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢",
+      "║ 10                воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║",
+      "║ 5              картофеля ╠═════════════════════════╧════════════╧════════════╣",
+      "║ 5                  зерна ║ Тема сообщения :                                  ║",
+      "║ 100                монет ╠═══════════════════════════════════════════════════╣",
+      kFrame[13],
+      "║ КЛАВИШИ ║ Налог = 50 %   ║                                                   ║",
+  };
+  for (int r = 1; r <= 15; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
+
+  struct Place {
+    int row, column, colour;
+  };
+  for (const Place p : {Place{15, 21, 14}, Place{2, 7, 14}, Place{2, 18, 14}, Place{2, 26, 14}, Place{4, 3, 10},
+                        Place{5, 3, 10}, Place{6, 3, 10}, Place{7, 3, 10}, Place{8, 3, 4}, Place{9, 3, 4},
+                        Place{10, 3, 4}, Place{11, 3, 3}, Place{12, 3, 3}, Place{13, 3, 14}, Place{4, 42, 14},
+                        Place{8, 42, 14}, Place{4, 54, 14}, Place{8, 54, 14}, Place{15, 24, 14}}) {
+    EXPECT_EQ(t.colourAt(p.row, p.column), p.colour) << p.row << "," << p.column;
+  }
+  EXPECT_EQ(t.colourAt(15, 28), 2) << "the border after the tax field stays green";
+}
+
+TEST(LiveFields, FreeLandIsTheLandLeftAfterBothCrops) {
+  TestConsole t;
+  Estate estate = sampleEstate();
+  estate.land = 4;
+  estate.grainPlanted = 2.5f;
+  estate.potatoesPlanted = 3;
+  drawLiveFields(t.con, estate);
+  EXPECT_EQ(t.text(5, 2, 6), "-1.5  ");
+}
+
+TEST(LiveFields, ATooWideValueRunsIntoTheNextCaption) {
+  TestConsole t;
+  drawFrame(t.con);
+  Estate estate = sampleEstate();
+  estate.year = 12345;
+  estate.priceGrain = 50000;
+  estate.coins = -37;
+  drawLiveFields(t.con, estate);
+  EXPECT_EQ(t.text(2, 1, 18), "║ Год 12345 деля 1");
+  EXPECT_EQ(t.text(5, 52, 10), "│ 50000  A") << "the price covers the separator at column 59";
+  EXPECT_EQ(t.text(13, 1, 6), "║-37  ");
+}
+
+TEST(LiveFields, TheTaxFieldsTwoBlanksCoverAWiderPreviousValue) {
+  TestConsole t;
+  drawFrame(t.con);
+  Estate estate = sampleEstate();
+  estate.taxRate = 1;
+  drawLiveFields(t.con, estate);
+  EXPECT_EQ(t.text(15, 13, 16), "Налог = 100 %  ║");
+  estate.taxRate = 0;
+  drawLiveFields(t.con, estate);
+  EXPECT_EQ(t.text(15, 13, 16), "Налог = 0 %    ║");
+}
+
+TEST(EstateMessage, DrawsSubjectAndLinesInYellowUntilEsc) {
+  TestConsole t;
+  drawFrame(t.con);
+  t.platform.type("a");
+  t.platform.type("\x1b", std::chrono::seconds(3));
+  showEstateMessage(t.con, "Налоги"_cp,
+                    {{"Пополнение в казну за счет населения:"_cp, true, 525, "монет."_cp},
+                     {"Вторая строка"_cp, false, 0, {}},
+                     {{}, false, 0, {}},
+                     {"Цена"_cp, true, -4.5f, {}}});
+
+  EXPECT_EQ(t.text(12, 30, 24), "Тема сообщения : Налоги ");
+  EXPECT_EQ(t.text(14, 29, 51), " Пополнение в казну за счет населения: 525 монет.  ");
+  EXPECT_EQ(t.text(15, 29, 15), " Вторая строка ");
+  EXPECT_EQ(t.row(16), kFrame[15]) << "an empty line prints nothing";
+  EXPECT_EQ(t.text(17, 29, 11), " Цена-4.5  ");
+  EXPECT_EQ(t.colourAt(12, 47), 14);
+  EXPECT_EQ(t.colourAt(14, 77), 14);
+  EXPECT_EQ(t.colourAt(12, 30), 2);
+  EXPECT_TRUE(t.platform.scriptDone()) << "the other key was used up, and Esc";
+  EXPECT_TRUE(t.con.keyboard.typeAhead.empty());
+  // Blocking between draws: one draw before the first key, one after it.
+  EXPECT_LE(t.platform.presents, 8);
+}
+
+TEST(EstateMessage, WaitsForEscAndNothingElse) {
+  TestConsole t;
+  t.platform.type("q");
+  t.platform.type("\r");
+  t.platform.type(std::string("\0;", 2));
+  EXPECT_THROW(showEstateMessage(t.con, "Чума"_cp, {{"Чума среди рабов!!!"_cp, true, 3, "рабов погиблo!"_cp}}),
+               ScriptExhausted);
+  EXPECT_EQ(t.text(14, 30, 36), "Чума среди рабов!!! 3 рабов погиблo!");
+}
+
+TEST(QuantityPrompt, AsksUnderTheSubjectAndReturnsTheAmount) {
+  TestConsole t;
+  drawFrame(t.con);
+  t.platform.type("25\r");
+  EXPECT_EQ(askQuantity(t.con, "Картофель"_cp), 25);
+  EXPECT_EQ(t.text(12, 47, 10), "Картофель ");
+  EXPECT_EQ(t.text(14, 29, 14), " Сколько? 25  ");
+  EXPECT_EQ(t.colourAt(12, 47), 14);
+  EXPECT_EQ(t.colourAt(14, 30), 14);
+}
+
+TEST(ErrorTone, IsFiveHundredHertzForATenthOfAClockTick) {
+  TestConsole t;
+  errorTone(t.con);
+  ASSERT_EQ(t.platform.tones.size(), 1u);
+  EXPECT_EQ(t.platform.tones[0].hertz, 500);
+  const double seconds = std::chrono::duration<double>(t.platform.tones[0].length).count();
+  EXPECT_NEAR(seconds, 0.1 / 18.2, 1e-6);
+}
+
+}  // namespace

@@ -76,7 +76,8 @@ pty_wait_end() {
     fi
     sleep 0.1
   done
-  pty_tmux display-message -p -t pty '#{pane_dead_status}'
+  # A status, or the name of the signal that ended the program.
+  pty_tmux display-message -p -t pty '#{?pane_dead_signal,signal #{pane_dead_signal},#{pane_dead_status}}'
 }
 
 # The current folder of the program in the pane.

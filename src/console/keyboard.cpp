@@ -158,7 +158,8 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
     if (!ss3 && s.size() >= 3 && s[2] == '[') {
       if (s.size() < 4) return 0;
       const char f = s[3];
-      out = extended(f >= 'A' && f <= 'E' ? static_cast<char>(scan::kF1 + (f - 'A')) : scan::kUnknown);
+      const bool known = f >= 'A' && f <= 'E';
+      out = extended(known ? static_cast<char>(scan::kF1 + (f - 'A')) : scan::kUnknown);
       return 4;
     }
     for (std::size_t i = 2; i < s.size(); ++i) {
@@ -273,7 +274,8 @@ void takeKeys(Console& con, const std::vector<DecodedKey>& keys) {
       throw BreakKey{};
     }
     // A full type-ahead loses further keys.
-    if (con.keyboard.typeAhead.size() < kTypeAheadCapacity) con.keyboard.typeAhead.push_back(k.text);
+    auto& typeAhead = con.keyboard.typeAhead;
+    if (typeAhead.size() < kTypeAheadCapacity) typeAhead.push_back(k.text);
   }
 }
 

@@ -53,16 +53,12 @@ struct NumberScanner {
 std::string octalAsHex(std::string_view octal) {
   std::string bits;
   for (const char c : octal) {
-    const int d = c - '0';
-    bits += (d & 4) ? '1' : '0';
-    bits += (d & 2) ? '1' : '0';
-    bits += (d & 1) ? '1' : '0';
+    for (int shift = 2; shift >= 0; --shift) bits += ((c - '0') >> shift) & 1 ? '1' : '0';
   }
   bits.insert(0, (4 - bits.size() % 4) % 4, '0');
   std::string hex;
   for (std::size_t i = 0; i < bits.size(); i += 4) {
-    const int nibble = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2 + (bits[i + 3] - '0');
-    hex += "0123456789ABCDEF"[nibble];
+    hex += "0123456789ABCDEF"[std::stoi(bits.substr(i, 4), nullptr, 2)];
   }
   return hex;
 }
@@ -218,8 +214,9 @@ void handleExtendedKey(Console& con, LineEditor& ed, char scanCode) {
     case scan::kInsert:
       ed.insert = !ed.insert;
       break;
-    case scan::kF1: case scan::kF2: case scan::kF3: case scan::kF4: case scan::kF5: case scan::kF6:
-    case scan::kF7: case scan::kF8: case scan::kF9: case scan::kF10: case scan::kF11: case scan::kF12:
+    case scan::kF1: case scan::kF2: case scan::kF3: case scan::kF4:
+    case scan::kF5: case scan::kF6: case scan::kF7: case scan::kF8:
+    case scan::kF9: case scan::kF10: case scan::kF11: case scan::kF12:
     // A sequence the keyboard does not know is most often a function key
     // with a modifier: it does nothing either.
     case scan::kUnknown:
@@ -277,8 +274,8 @@ struct HiddenMarkOnExit {
   ~HiddenMarkOnExit() { con.mark = CursorMark::Hidden; }
 };
 
-// Steps 2 to 5 of a line input: the edited line, ended by Enter and a line
-// end from where the editing cursor stood.
+// One edited line, ended by Enter and a line end from where the editing
+// cursor stood.
 std::string readLine(Console& con) {
   LineEditor ed;
   ed.screen = LineOnScreen{con.column, {con.row}};
@@ -380,7 +377,9 @@ NumberConversion convertNumberLine(std::string_view line) {
   const NumberPrefix prefix = convertNumberPrefix(line);
   const std::string_view rest = line.substr(prefix.length);
   const bool onlyBlanksLeft = std::all_of(rest.begin(), rest.end(), isIgnored);
-  if (!prefix.found) return onlyBlanksLeft ? NumberConversion{} : NumberConversion{Result::Redo, 0.0f};
+  if (!prefix.found) {
+    return onlyBlanksLeft ? NumberConversion{} : NumberConversion{Result::Redo, 0.0f};
+  }
   // The number is read before what follows it is looked at.
   if (prefix.overflow) return NumberConversion{Result::Overflow, 0.0f};
   if (!onlyBlanksLeft) return NumberConversion{Result::Redo, 0.0f};
@@ -398,7 +397,8 @@ std::optional<std::string> convertTextLine(std::string_view line) {
   }
   if (text.find(',') != std::string_view::npos) return std::nullopt;
   const std::size_t last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+  if (last == std::string_view::npos) return std::string{};
+  return std::string(text.substr(0, last + 1));
 }
 
 float inputNumber(Console& con, std::string_view prompt, bool questionMark) {

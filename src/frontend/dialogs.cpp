@@ -44,6 +44,8 @@ NextScreen runLoadDialog(Console& con, Estate& estate) {
       askName(con, "   LOAD GAME:   ", "Введите имя сохраненной игры (не указывая расширение)"_cp,
               "для загрузки : "_cp);
   if (name.empty()) return NextScreen::MainMenu;
+  // Kept as is: a name that finds no file ends the program with the fatal
+  // report; the dialog never offered a second try.
   readSavedGame(con, estate, savedGameName(name));
   return NextScreen::DayTickFull;
 }

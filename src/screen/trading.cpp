@@ -7,6 +7,8 @@
 #include "estate/estate.h"
 #include "screen/game_screen.h"
 
+// Kept as is: every test against 0 is for exactly zero, so a fractional or
+// negative stock or store passes it.
 namespace {
 
 using Wide = long double;
@@ -43,7 +45,7 @@ void buyOne(Console& con, Estate& estate, Good good) {
   estate.coins = arith::toSingle(Wide{estate.coins} - h.price);
   // Kept as is: a hired mercenary is not taken from the market stock; the
   // stock only has to be other than zero.
-  if (good != Good::Mercenaries) h.stock = arith::toSingle(Wide{h.stock} - 1);
+  h.stock = arith::toSingle(Wide{h.stock} - 1);
 }
 
 void buyTen(Console& con, Estate& estate, Good good) {

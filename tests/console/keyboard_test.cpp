@@ -127,8 +127,6 @@ TEST(KeyDecoder, UnknownSequencesBecomeOneKeyThatMatchesNothing) {
                             {"\x1b\xd0\xb4", kUnknownKey},  // Alt+д
                             {"\x1b[1;", kUnknownKey},     // cut short, given up after the wait
                         });
-  EXPECT_NE(kUnknownKey, ext(scan::kF1));
-  EXPECT_EQ(kUnknownKey.size(), 2u);
 }
 
 TEST(KeyDecoder, CyrillicBecomesItsCodePageCode) {

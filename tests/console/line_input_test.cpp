@@ -130,7 +130,7 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 // Scripts the bytes one read each, as a typist sends them: a whole script in
 // one read would overflow the 15 keys of the type-ahead.
 void typeKeys(HeadlessPlatform& platform, const std::string& bytes) {
-  for (const char b : bytes) typeKeys(platform, std::string(1, b));
+  for (const char b : bytes) platform.type(std::string(1, b));
 }
 
 struct LineInput : ::testing::Test {

@@ -9,9 +9,10 @@
 //
 // Rows and columns count from 1, as on the programs' screen. Glyphs are
 // UTF-8; colours are PC colour numbers 0-15 (SGR indices and VGA RGB values
-// are both converted), -1 for the terminal's default colour. Nothing runs in
-// the background: the program's output is read while a test waits (the
-// wait... calls and pumpFor), so send keys, then wait for what they cause.
+// are both converted), -1 for the terminal's default colour and -2 for one
+// outside the palette. Nothing runs in the background: the program's output
+// is read while a test waits (the wait... calls and pumpFor), so send keys,
+// then wait for what they cause.
 #include <termios.h>
 #include <unistd.h>
 

@@ -1,5 +1,3 @@
-#include "frontend/main_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>

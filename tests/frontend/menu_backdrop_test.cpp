@@ -54,8 +54,12 @@ void expectClosedStrokes(const std::vector<std::string_view>& rows, std::string_
       const bool belowNeighbour = r + 1 < height && at(r + 1, c).up;
       EXPECT_EQ(arms.right, rightNeighbour) << name << " row " << r << " column " << c;
       EXPECT_EQ(arms.down, belowNeighbour) << name << " row " << r << " column " << c;
-      if (c == 0) EXPECT_FALSE(arms.left) << name << " row " << r;
-      if (r == 0) EXPECT_FALSE(arms.up) << name << " column " << c;
+      if (c == 0) {
+        EXPECT_FALSE(arms.left) << name << " row " << r;
+      }
+      if (r == 0) {
+        EXPECT_FALSE(arms.up) << name << " column " << c;
+      }
     }
   }
 }
@@ -87,7 +91,9 @@ TEST(MenuBackdrop, BannerLinesAreSeventyCharactersOfTheDoubleLineGlyphs) {
   for (int row = 0; row < kBannerLetterHeight; ++row) {
     const std::string line = bannerLine(row);
     ASSERT_EQ(line.size(), 70u) << row;
-    for (const char code : line) EXPECT_TRUE(armsOf(code)) << "row " << row;
+    for (const char code : line) {
+      EXPECT_TRUE(armsOf(code)) << "row " << row;
+    }
     // The two columns between neighbouring letters stay blank.
     for (int gap = 1; gap < 6; ++gap) {
       const std::size_t at = gap * (kBannerLetterWidth + kBannerGap) - kBannerGap;

@@ -72,7 +72,10 @@ play_to_guide() {
   pty_wait 'NEW GAME'
   pty_keys Escape
   status=$(pty_wait_end)
-  [ "$status" = 0 ] || fail "$game ended with status $status"
+  if [ "$status" != 0 ]; then
+    pty_screen >&2
+    fail "$game ended with $status"
+  fi
   pty_stop
 }
 
@@ -109,9 +112,10 @@ case $mode in
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
     # Every shared library the programs need comes from a package it depends on.
     depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+    multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
     for program in "$build/velmor" "$build/LEXIK"; do
       for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-        owner=$(dpkg-query -S "*/$library" | sed -n '1s/:.*//p')
+        owner=$(dpkg-query -S "*/$multiarch/$library" | sed -n '1s/:.*//p')
         [ -n "$owner" ] || fail "no package holds $library"
         printf '%s\n' "$depends" | grep -qxF "$owner" ||
           fail "the package does not depend on $owner for $library: $depends"

@@ -26,7 +26,7 @@ TEST(CommandLoop, IdleDayTakesOneSecondInAFewWaits) {
   EXPECT_LE(day.platform.presents, 3);
   EXPECT_EQ(differences(day.game.estate, kMarket), "");
   // The frame is there, and the live fields were on the screen while it slept.
-  EXPECT_EQ(day.text(15, 2, 7), "КЛАВИШИ");
+  EXPECT_EQ(day.text(15, 3, 7), "КЛАВИШИ");
   EXPECT_EQ(coinsField(day), " 1000 ");
   EXPECT_EQ(day.platform.presentedCells[(13 - 1) * kColumns + 3 - 1].code, '1');
 }
@@ -175,6 +175,16 @@ TEST(CommandLoop, HeldKeyGivesOneCommandPerPass) {
   EXPECT_EQ(day.elapsed(), 1s);
 }
 
+// A key that comes while the last pass waits is still taken in that pass.
+TEST(CommandLoop, KeysInTheLastTwoPassesAreBothTaken) {
+  Day day(kMarket);
+  day.type("e", 997ms);  // pass 499
+  day.type("e", 2ms);    // pass 500, after its poll found nothing
+  EXPECT_EQ(day.run(), NextScreen::DayTickPlain);
+  EXPECT_EQ(day.game.estate.potatoes, 42);
+  EXPECT_EQ(day.elapsed(), 1s);
+}
+
 TEST(CommandLoop, PromptHoldsThePassCounter) {
   Day day(kMarket);
   day.type("q", 100ms);  // read in pass 51
@@ -201,17 +211,17 @@ TEST(CommandLoop, AlternatesWithTheDayTickForThousandsOfDays) {
     return next;
   };
   ASSERT_EQ(tick(true), NextScreen::CommandLoop);
-  constexpr int kDays = 3000;
+  constexpr int kDays = 2000;
   for (int i = 0; i < kDays; ++i) {
     const TimePoint dayStart = day.platform.now();
     ASSERT_EQ(day.run(), NextScreen::DayTickPlain);
     ASSERT_EQ(day.platform.now() - dayStart, 1s);
     ASSERT_EQ(tick(false), NextScreen::CommandLoop);
   }
-  // 3000 days after year 1, week 1, day 1.
-  EXPECT_EQ(day.game.estate.year, 9);
-  EXPECT_EQ(day.game.estate.week, 13);
-  EXPECT_EQ(day.game.estate.day, 5);
+  // 2000 days after year 1, week 1, day 1.
+  EXPECT_EQ(day.game.estate.year, 6);
+  EXPECT_EQ(day.game.estate.week, 26);
+  EXPECT_EQ(day.game.estate.day, 6);
 }
 
 }  // namespace

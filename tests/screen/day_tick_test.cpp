@@ -62,6 +62,10 @@ struct Tick {
 
   bool fileExists(std::string_view name) const { return std::filesystem::exists(dir.path() / fileSystemName(name)); }
   std::string text(int row, int column, int length) const { return t.text(row, column, length); }
+  // As many characters from (row, column) as `expected` has.
+  std::string textLike(int row, int column, const std::string& expected) const {
+    return t.text(row, column, static_cast<int>(cp866::fromUtf8(expected).size()));
+  }
 };
 
 Estate& midWeek(Estate& estate, float week, float day) {
@@ -168,7 +172,8 @@ TEST(DayTick, ATaxWeekShowsTheIncomeAndAddsItAfterEsc) {
     EXPECT_EQ(e.inhabitants, c.inhabitants);
     EXPECT_EQ(e.coins, 100 + c.income);
     EXPECT_EQ(tick.text(12, 47, 7), "Налоги ");
-    EXPECT_EQ(tick.text(14, 30, 48), "Пополнение в казну за счет населения:" + numberText(c.income) + "монет.");
+    const std::string line = "Пополнение в казну за счет населения:" + numberText(c.income) + "монет.";
+    EXPECT_EQ(tick.textLike(14, 30, line), line);
     EXPECT_TRUE(tick.t.platform.scriptDone());
   }
 }
@@ -206,7 +211,8 @@ TEST(DayTick, TheCampaignEndsWithCaptivesOnlyWhenTheArmyIsAway) {
     EXPECT_EQ(e.slaves, 10 + draws.captivesTaken);
     EXPECT_EQ(e.armyOnCampaign, 0);
     EXPECT_EQ(tick.text(12, 47, 5), "Рабы ");
-    EXPECT_EQ(tick.text(14, 30, 35), "Ваши воины взяли в плен" + numberText(draws.captivesTaken) + "рабов.");
+    const std::string line = "Ваши воины взяли в плен" + numberText(draws.captivesTaken) + "рабов.";
+    EXPECT_EQ(tick.textLike(14, 30, line), line);
   }
   {
     Tick tick;
@@ -262,7 +268,7 @@ TEST(DayTick, OnlyALowerCaseYAcceptsTheRebelsDemands) {
   EXPECT_EQ(tick.text(14, 30, 42), "Из-за высокого налога жители взбунтовались");
   EXPECT_EQ(tick.text(15, 30, 39), "и требуют немедленного его понижения!!!");
   const std::string ransomLine = "А также " + numberText(draws.revoltRansom) + " монет за Вашу жизнь.";
-  EXPECT_EQ(tick.text(16, 30, static_cast<int>(cp866::fromUtf8(ransomLine).size())), ransomLine);
+  EXPECT_EQ(tick.textLike(16, 30, ransomLine), ransomLine);
   EXPECT_EQ(tick.text(17, 30, 36), "Вы согласны с их требованиями (y/n)?");
   EXPECT_EQ(tick.t.colourAt(17, 30), 14);
 }
@@ -294,7 +300,7 @@ TEST(DayTick, RefusingTheRebelsEndsTheGameAfterAKey) {
   for (int i = 0; i < 4; ++i) {
     const std::string row = deathRows[i];
     const int length = static_cast<int>(cp866::fromUtf8(row).size());
-    EXPECT_EQ(tick.text(14 + i, 30, length), row);
+    EXPECT_EQ(tick.textLike(14 + i, 30, row), row);
     EXPECT_EQ(tick.text(14 + i, 30 + length, 50 - length), std::string(50 - length, ' ')) << "frame redrawn";
     EXPECT_EQ(tick.t.colourAt(14 + i, 30), 12);
   }

@@ -1,0 +1,65 @@
+#!/bin/sh
+# Pictures of the real game for the documentation: the main menu and the game
+# screen in play, run in a pseudo-terminal and drawn cell by cell in DejaVu
+# Sans Mono with the VGA colours. Writes docs/screenshots/menu.png and
+# docs/screenshots/game.png; safe to run again.
+#
+#   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/default)
+set -eu
+here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd)
+repo=$(dirname -- "$here")
+build=${1:-$repo/build/default}
+out=$repo/docs/screenshots
+font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+# A frozen time of day re-seeds the game's chance the same way on every run,
+# so the pictures only change when the game does.
+clock='2026-01-01 09:15:00.00'
+
+missing=""
+for tool in tmux convert faketime python3; do
+  command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+[ -f "$font" ] || missing="$missing $font"
+if [ -n "$missing" ]; then
+  echo "Missing:$missing" >&2
+  echo "Install them with: apt-get install tmux imagemagick faketime python3 fonts-dejavu-core" >&2
+  exit 1
+fi
+[ -x "$build/velmor" ] || { echo "No game in $build: build it first (make build)." >&2; exit 1; }
+build=$(CDPATH= cd -- "$build" && pwd)
+
+work=$(mktemp -d)
+PTY_DIR=$work
+. "$here/pty_session.sh"
+trap 'pty_stop; rm -rf "$work"' EXIT
+
+# The game writes its scratch file and saves in the current folder: a
+# temporary one keeps them out of the work tree.
+pty_start "$work" env TZ=UTC faketime --exclude-monotonic -f "$clock" "$build/velmor"
+# Any key ends a phase of the intro; the main menu ignores the spare ones.
+pty_wait_keying 'EXIT       ESC' Space 60
+pty_screen -e >"$work/menu.txt"
+
+pty_keys n
+pty_wait 'КЛАВИШИ'
+# A little trade: ten potatoes, one more, and a sotka of land.
+pty_keys w e c
+pty_wait 'День 3 ' 30
+pty_screen -e >"$work/game.txt"
+
+# Esc leaves a message, then the game, then the program.
+tries=0
+until [ "$(pty_tmux display-message -p -t pty '#{pane_dead}')" = 1 ]; do
+  tries=$((tries + 1))
+  [ "$tries" -le 20 ] || { echo "The game did not end on Esc." >&2; exit 1; }
+  pty_keys Escape
+  sleep 0.3
+done
+
+mkdir -p "$out"
+for screen in menu game; do
+  python3 "$here/render_screen.py" "$work/$screen.txt" "$font" >"$work/$screen.mvg"
+  # No time stamps in the file, so an unchanged screen gives the same file.
+  convert "mvg:$work/$screen.mvg" -strip -define png:exclude-chunks=date,time "$out/$screen.png"
+  echo "wrote ${out#"$repo"/}/$screen.png"
+done

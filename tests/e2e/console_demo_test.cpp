@@ -1,0 +1,235 @@
+// The console demo on a real pseudo-terminal: what the terminal shows, and
+// what it is left with on every way out.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/pty_screen.h"
+#include "support/test_console.h"
+
+namespace {
+
+// The demo's picture once drawn: its box was drawn on rows 4 to 6 and two
+// line ends on row 24 have scrolled it up to rows 2 to 4.
+constexpr int kBoxRow = 2;
+constexpr std::string_view kLegend = "F - ошибка, C - команда, G - справка, Enter - строка";
+
+bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+bool isRestored(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG);
+}
+
+struct DemoTest : ::testing::Test {
+  TempDir folder;  // for anything the demo or its children leave behind
+
+  static void awaitPicture(PtyScreen& screen) {
+    ASSERT_TRUE(screen.waitForText(kLegend)) << screen.dump();
+  }
+  static void expectPicture(const PtyScreen& screen) {
+    EXPECT_EQ(screen.text(kBoxRow, 1, 22), "╔════════════════════╗") << screen.dump();
+    EXPECT_EQ(screen.text(kBoxRow + 1, 1, 22), "║ Налоги  Бунт Зерно ║") << screen.dump();
+    EXPECT_EQ(screen.text(kBoxRow + 2, 1, 22), "╚════════════════════╝") << screen.dump();
+  }
+};
+
+TEST_F(DemoTest, ShowsRealGlyphsAndColoursInBothColourModes) {
+  for (const std::string colorterm : {"", "COLORTERM=truecolor"}) {
+    SCOPED_TRACE(colorterm);
+    PtyOptions options;
+    if (!colorterm.empty()) options.environment.push_back(colorterm);
+    PtyScreen screen(programPath("console_demo"), options);
+    awaitPicture(screen);
+    expectPicture(screen);
+
+    struct Expected {
+      int row;
+      int column;
+      int colour;
+    };
+    for (const Expected& e : {Expected{kBoxRow, 1, 15}, Expected{kBoxRow + 1, 3, 14},
+                              Expected{kBoxRow + 1, 11, 12}, Expected{kBoxRow + 1, 16, 2},
+                              Expected{kBoxRow + 3, 3, 12}, Expected{18, 1, 10}, Expected{20, 1, 7}}) {
+      SCOPED_TRACE(testing::Message() << "row " << e.row << " column " << e.column);
+      EXPECT_EQ(screen.colour(e.row, e.column), e.colour);
+      EXPECT_FALSE(screen.bold(e.row, e.column));
+    }
+    EXPECT_EQ(screen.text(kBoxRow + 3, 3, 6), "Мигает");
+    EXPECT_TRUE(screen.blinking(kBoxRow + 3, 3));
+    EXPECT_FALSE(screen.blinking(kBoxRow + 1, 3));
+
+    // The black background is painted, in text and in blank cells alike.
+    EXPECT_EQ(screen.background(kBoxRow + 1, 3), 0);
+    EXPECT_EQ(screen.background(12, 40), 0);
+    EXPECT_EQ(screen.background(25, 80), 0);
+
+    // The scrolled lines, and row 24 blank after the last line end.
+    EXPECT_EQ(screen.text(20, 1, 8), "Строка 1");
+    EXPECT_EQ(screen.text(23, 1, 8), "Строка 4");
+    EXPECT_EQ(screen.rowText(24), std::string(80, ' '));
+
+    EXPECT_FALSE(screen.cursor().visible);
+    EXPECT_TRUE(isRaw(screen.modes()));
+  }
+}
+
+TEST_F(DemoTest, NormalEndLeavesTheLastScreenAndRestoresTheTerminal) {
+  PtyScreen screen(programPath("console_demo"));
+  awaitPicture(screen);
+  screen.send("\r");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
+  EXPECT_TRUE(screen.cursor().visible);  // the mark shows while a line is typed
+  screen.send("abcd\r");
+  const auto status = screen.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+
+  expectPicture(screen);
+  EXPECT_EQ(screen.text(21, 1, 12), "Строка: abcd");
+  EXPECT_EQ(screen.text(22, 1, 14), "Вы ввели: abcd");
+  // The shell's prompt comes on the free row 25, below the picture.
+  EXPECT_EQ(screen.cursor(), (CursorPosition{25, 1, true}));
+  EXPECT_TRUE(isRestored(screen.modes()));
+}
+
+TEST_F(DemoTest, TerminatingSignalsRestoreTheTerminalAndEndByTheSignal) {
+  for (const int signo : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signo);
+    PtyScreen screen(programPath("console_demo"));
+    awaitPicture(screen);
+    ASSERT_TRUE(isRaw(screen.modes()));
+    screen.signal(signo);
+    const auto status = screen.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), signo);
+    EXPECT_TRUE(isRestored(screen.modes()));
+    EXPECT_TRUE(screen.cursor().visible);
+    expectPicture(screen);  // nothing cleared
+  }
+}
+
+TEST_F(DemoTest, CrashRestoresTheTerminalBeforeTheDefaultAction) {
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  PtyScreen screen(programPath("console_demo"));
+  awaitPicture(screen);
+  screen.signal(SIGSEGV);
+  const auto status = screen.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGSEGV);
+  EXPECT_TRUE(isRestored(screen.modes()));
+  EXPECT_TRUE(screen.cursor().visible);
+  expectPicture(screen);
+}
+
+TEST_F(DemoTest, FatalErrorAndBreakShowTheirReportAndEndNormally) {
+  struct Case {
+    std::string key;
+    std::string report;
+  };
+  for (const Case& c : {Case{"f", "Illegal function call"}, Case{"\x03", "*Break*"}}) {
+    SCOPED_TRACE(c.report);
+    PtyScreen screen(programPath("console_demo"));
+    awaitPicture(screen);
+    screen.send(c.key);
+    ASSERT_TRUE(screen.waitForText(c.report)) << screen.dump();
+    ASSERT_TRUE(screen.waitForText("Hit any key to return to system")) << screen.dump();
+    screen.send(" ");
+    const auto status = screen.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(screen.waitForText(c.report, 0ms));  // the report stays
+    EXPECT_TRUE(isRestored(screen.modes()));
+  }
+}
+
+TEST_F(DemoTest, CtrlZIsNoKeyAndTheProgramGoesOnInRawMode) {
+  // A pseudo-terminal's own session has no job control, so the stop is
+  // discarded and the program takes the terminal straight back.
+  PtyScreen screen(programPath("console_demo"));
+  awaitPicture(screen);
+  screen.send("\r");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
+  screen.send("ab\x1a");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ab")) << screen.dump();
+  screen.pumpFor(100ms);
+  EXPECT_TRUE(isRaw(screen.modes()));
+  screen.send("cd\r");
+  ASSERT_TRUE(screen.waitForTextAt(22, 1, "Вы ввели: abcd")) << screen.dump();
+  EXPECT_TRUE(screen.waitForExit().has_value());
+}
+
+TEST_F(DemoTest, SmallTerminalShowsANoticeKeepsKeysAndRepaintsWhenLargeAgain) {
+  PtyScreen screen(programPath("console_demo"));
+  awaitPicture(screen);
+  screen.resize(20, 60);
+  ASSERT_TRUE(screen.waitForText("Terminal too small: need 80x25, have 60x20")) << screen.dump();
+  EXPECT_FALSE(screen.waitForText("Налоги", 0ms));
+  screen.send("\r");  // waits in the type-ahead meanwhile
+  screen.pumpFor(200ms);
+  EXPECT_FALSE(screen.waitForText("Строка: ", 0ms));
+  screen.resize(25, 80);
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
+  expectPicture(screen);
+  EXPECT_FALSE(screen.waitForText("too small", 0ms));
+}
+
+TEST_F(DemoTest, ChildProgramGetsTheStartUpModesAndTheCursorComesBackFromIt) {
+  PtyScreen screen(programPath("console_demo"));
+  awaitPicture(screen);
+  screen.send("c");  // `stty -a; read answer` from row 8
+  ASSERT_TRUE(screen.waitForText("icanon")) << screen.dump();
+  const std::string childScreen = screen.dump();
+  EXPECT_EQ(childScreen.find("-icanon"), std::string::npos) << childScreen;
+  EXPECT_EQ(childScreen.find("-isig"), std::string::npos) << childScreen;
+  EXPECT_TRUE(screen.cursor().visible);
+  EXPECT_TRUE(isRestored(screen.modes()));
+
+  // The child echoes, in cooked mode; it ends with its line.
+  screen.send("hi");
+  ASSERT_TRUE(screen.waitForText("hi")) << screen.dump();
+  const int childRow = screen.cursor().row;
+  ASSERT_LT(childRow, 25);
+  screen.send("\r");
+
+  // The demo reads the cursor where Enter left it and prints from there,
+  // over its own picture painted again.
+  const std::string said = "Курсор после команды: " + std::to_string(childRow + 1) + "  1 ";
+  ASSERT_TRUE(screen.waitForTextAt(childRow + 1, 1, said)) << screen.dump();
+  expectPicture(screen);
+  EXPECT_FALSE(screen.waitForText("icanon", 0ms)) << screen.dump();
+  EXPECT_TRUE(isRaw(screen.modes()));
+  EXPECT_FALSE(screen.cursor().visible);
+}
+
+TEST_F(DemoTest, RegisteredProgramIsStartedFromItsPathNotFromTheFolderOrPath) {
+  // A decoy of the guide's name in the current folder, which is first on PATH.
+  const auto decoy = folder.path() / "LEXIK.exe";
+  std::ofstream(decoy) << "#!/bin/sh\ntouch decoy-ran\n";
+  std::filesystem::permissions(decoy, std::filesystem::perms::owner_all);
+  PtyOptions options;
+  options.environment.push_back("PATH=.:" + std::string(std::getenv("PATH")));
+  PtyScreen screen(programPath("console_demo"), options);
+  awaitPicture(screen);
+
+  screen.send("g");
+  ASSERT_TRUE(screen.waitForText("Энциклопедия")) << screen.dump();
+  screen.send("\x1b");
+  // The guide ends with the cursor on row 25, below its picture, so taking
+  // the cursor back scrolls the text window once, and the demo's line end
+  // on row 24 once more.
+  ASSERT_TRUE(screen.waitForTextAt(23, 1, "Курсор после команды: 24  1 ")) << screen.dump();
+  EXPECT_EQ(screen.text(1, 1, 22), "╚════════════════════╝") << screen.dump();
+  EXPECT_EQ(screen.text(2, 3, 6), "Мигает") << screen.dump();
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "decoy-ran"));
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+#include "e2e/pty_screen.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+#include "console/terminal/terminal_output.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void writeAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// The terminal's replies (cursor position reports) go back to the program.
+void writeBack(const char* bytes, std::size_t length, void* user) {
+  writeAll(*static_cast<int*>(user), bytes, length);
+}
+
+int onTermProp(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
+  return 1;
+}
+
+const VTermScreenCallbacks kScreenCallbacks = [] {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = onTermProp;
+  return callbacks;
+}();
+
+std::vector<std::string> environmentFor(const PtyOptions& options) {
+  std::vector<std::string> entries;
+  auto remove = [&](std::string_view name) {
+    std::erase_if(entries, [&](const std::string& entry) {
+      return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+             entry[name.size()] == '=';
+    });
+  };
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  remove("COLORTERM");
+  remove("TERM");
+  entries.emplace_back("TERM=xterm-256color");
+  for (const std::string& entry : options.environment) {
+    const std::size_t equals = entry.find('=');
+    remove(std::string_view(entry).substr(0, equals));
+    if (equals != std::string::npos) entries.push_back(entry);
+  }
+  return entries;
+}
+
+// A PC colour number from libvterm's colour: its index is in SGR order (red
+// is 1, blue 4), which is the PC order with bits 0 and 2 swapped.
+int pcColour(const VTermScreen* screen, VTermColor colour, bool isDefault) {
+  if (isDefault) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    const int index = colour.indexed.idx;
+    if (index < 16) return (index & 10) | ((index & 1) << 2) | ((index & 4) >> 2);
+    vterm_screen_convert_color_to_rgb(screen, &colour);
+  }
+  const Rgb rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+  const auto match = std::find(kVgaPalette.begin(), kVgaPalette.end(), rgb);
+  return match == kVgaPalette.end() ? -2 : static_cast<int>(match - kVgaPalette.begin());
+}
+
+}  // namespace
+
+std::filesystem::path programPath(std::string_view name) {
+  return std::filesystem::path(VELMOR_BUILD_DIR) / name;
+}
+
+PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options)
+    : rows_(options.rows), columns_(options.columns) {
+  // Everything the child needs is made before the fork.
+  const std::string path = program.string();
+  const std::vector<std::string> entries = environmentFor(options);
+  std::vector<char*> envp;
+  for (const std::string& entry : entries) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  const std::string folder = options.workingDirectory.string();
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::execve(argv[0], argv, envp.data());
+    ::_exit(127);
+  }
+
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, writeBack, &master_);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &cursorVisible_);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyScreen::~PtyScreen() {
+  if (!status_) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  ::close(master_);
+  vterm_free(vt_);
+}
+
+void PtyScreen::send(std::string_view bytes) { writeAll(master_, bytes.data(), bytes.size()); }
+
+void PtyScreen::signal(int signo) { ::kill(pid_, signo); }
+
+void PtyScreen::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+  vterm_set_size(vt_, rows, columns);
+}
+
+bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
+  if (closed_) return false;
+  pollfd fd{master_, POLLIN, 0};
+  if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return true;
+  char buffer[65536];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n > 0) {
+    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    closed_ = true;  // EIO: every holder of the terminal's side has gone
+  }
+  return !closed_;
+}
+
+bool PtyScreen::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto giveUp = Clock::now() + timeout;
+  for (;;) {
+    for (int row = 1; row <= rows_; ++row) {
+      if (rowText(row).find(text) != std::string::npos) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+    if (left <= 0ms || closed_) return false;
+    pumpOnce(std::min(left, 20ms));
+  }
+}
+
+bool PtyScreen::waitForTextAt(int row, int column, std::string_view text,
+                              std::chrono::milliseconds timeout) {
+  const auto giveUp = Clock::now() + timeout;
+  const std::u8string_view u8(reinterpret_cast<const char8_t*>(text.data()), text.size());
+  int glyphs = 0;
+  for (const char8_t c : u8) glyphs += (c & 0xC0) != 0x80;
+  for (;;) {
+    if (this->text(row, column, glyphs) == text) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+    if (left <= 0ms || closed_) return false;
+    pumpOnce(std::min(left, 20ms));
+  }
+}
+
+bool PtyScreen::waitForTextGone(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto giveUp = Clock::now() + timeout;
+  for (;;) {
+    bool shown = false;
+    for (int row = 1; row <= rows_ && !shown; ++row) {
+      shown = rowText(row).find(text) != std::string::npos;
+    }
+    if (!shown) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+    if (left <= 0ms || closed_) return false;
+    pumpOnce(std::min(left, 20ms));
+  }
+}
+
+void PtyScreen::pumpFor(std::chrono::milliseconds duration) {
+  const auto until = Clock::now() + duration;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (left <= 0ms) return;
+    if (!pumpOnce(std::min(left, 20ms))) ::poll(nullptr, 0, static_cast<int>(std::min(left, 20ms).count()));
+  }
+}
+
+std::optional<int> PtyScreen::waitForExit(std::chrono::milliseconds timeout) {
+  const auto giveUp = Clock::now() + timeout;
+  for (;;) {
+    if (!status_) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    }
+    // All output is read before the status counts, so the screen is final.
+    if (status_ && closed_) return status_;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+    if (left <= 0ms) return status_;
+    if (!pumpOnce(std::min(left, 20ms))) ::poll(nullptr, 0, 10);
+  }
+}
+
+std::string PtyScreen::glyph(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  if (cell.chars[0] == 0) return " ";
+  std::string out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) appendUtf8(out, cell.chars[i]);
+  return out;
+}
+
+std::string PtyScreen::text(int row, int column, int length) const {
+  std::string out;
+  for (int c = column; c < column + length && c <= columns_; ++c) out += glyph(row, c);
+  return out;
+}
+
+std::string PtyScreen::rowText(int row) const { return text(row, 1, columns_); }
+
+int PtyScreen::colour(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return pcColour(screen_, cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+}
+
+int PtyScreen::background(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return pcColour(screen_, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+}
+
+bool PtyScreen::blinking(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.blink != 0;
+}
+
+bool PtyScreen::bold(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.bold != 0;
+}
+
+CursorPosition PtyScreen::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+  return CursorPosition{position.row + 1, position.col + 1, cursorVisible_};
+}
+
+std::string PtyScreen::dump() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) {
+    out += rowText(row);
+    out += '\n';
+  }
+  return out;
+}
+
+termios PtyScreen::modes() const {
+  termios modes{};
+  ::tcgetattr(master_, &modes);
+  return modes;
+}

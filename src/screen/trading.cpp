@@ -45,7 +45,7 @@ void buyOne(Console& con, Estate& estate, Good good) {
   estate.coins = arith::toSingle(Wide{estate.coins} - h.price);
   // Kept as is: a hired mercenary is not taken from the market stock; the
   // stock only has to be other than zero.
-  h.stock = arith::toSingle(Wide{h.stock} - 1);
+  if (good != Good::Mercenaries) h.stock = arith::toSingle(Wide{h.stock} - 1);
 }
 
 void buyTen(Console& con, Estate& estate, Good good) {

@@ -227,8 +227,8 @@ TEST_F(DemoTest, RegisteredProgramIsStartedFromItsPathNotFromTheFolderOrPath) {
   // the cursor back scrolls the text window once, and the demo's line end
   // on row 24 once more.
   ASSERT_TRUE(screen.waitForTextAt(23, 1, "Курсор после команды: 24  1 ")) << screen.dump();
-  EXPECT_EQ(screen.text(1, 1, 22), "╚════════════════════╝") << screen.dump();
-  EXPECT_EQ(screen.text(2, 3, 6), "Мигает") << screen.dump();
+  EXPECT_EQ(screen.text(1, 1, 22), "║ Налоги  Бунт Зерно ║") << screen.dump();
+  EXPECT_EQ(screen.text(2, 1, 22), "╚════════════════════╝") << screen.dump();
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "decoy-ran"));
 }
 

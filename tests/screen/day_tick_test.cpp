@@ -165,9 +165,14 @@ TEST(DayTick, ATaxWeekShowsTheIncomeAndAddsItAfterEsc) {
     Tick tick;
     Estate& e = midWeek(tick.estate(), 3, 7);
     e.taxRate = c.taxRate;
+    tick.game.autosaveOn = 1;
     drawFrame(tick.t.con);
     tick.t.platform.type("\x1b");
     tick.run();
+    Estate saved;
+    readSavedGame(tick.t.con, saved, kAutosaveName);
+    EXPECT_EQ(saved.coins, 100) << "the autosave comes before the tax";
+    EXPECT_EQ(saved.inhabitants, c.inhabitants) << "and after the growth";
     EXPECT_EQ(e.week, 4);
     EXPECT_EQ(e.inhabitants, c.inhabitants);
     EXPECT_EQ(e.coins, 100 + c.income);

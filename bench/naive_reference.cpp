@@ -1,0 +1,53 @@
+// A naive game loop for comparison: every pass polls the keyboard without
+// waiting and rewrites 24 coloured number fields, as the old game did.
+// With an argument it sleeps 2 ms per pass instead of spinning.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+  const bool sleepEachPass = argc > 1;
+  termios saved{};
+  tcgetattr(0, &saved);
+  termios raw = saved;
+  cfmakeraw(&raw);
+  tcsetattr(0, TCSANOW, &raw);
+  fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+  long keys = 0;
+  long pass = 0;
+  std::string frame;
+  for (;;) {
+    ++pass;
+    frame.clear();
+    char field[64];
+    for (int i = 0; i < 24; ++i) {
+      const int row = 2 + i % 12;
+      const int column = i < 12 ? 2 : 41;
+      std::snprintf(field, sizeof field, "\x1b[%d;%dH\x1b[%dm %ld ", row, column, 31 + i % 7,
+                    i == 0 ? keys : pass / 500 + i);
+      frame += field;
+    }
+    std::snprintf(field, sizeof field, "\x1b[20;2HK=%ld;", keys);
+    frame += field;
+    if (write(1, frame.data(), frame.size()) < 0) break;
+    char c;
+    const ssize_t got = read(0, &c, 1);
+    if (got == 0) break;
+    if (got == 1) {
+      if (c == 27) break;
+      ++keys;
+    }
+    if (sleepEachPass) {
+      const timespec twoMs{0, 2000000};
+      nanosleep(&twoMs, nullptr);
+    }
+  }
+  tcsetattr(0, TCSANOW, &saved);
+  return 0;
+}

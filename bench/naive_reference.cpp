@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char**) {
   const bool sleepEachPass = argc > 1;
   termios saved{};
   tcgetattr(0, &saved);

@@ -69,15 +69,19 @@ pty_wait_keying() {
 
 pty_wait_end() {
   pty_deadline=$(($(date +%s) + ${1:-10}))
-  until [ "$(pty_tmux display-message -p -t pty '#{pane_dead}')" = 1 ]; do
+  # The pane can read as dead before tmux has collected the status: wait for
+  # the status, or the name of the signal that ended the program.
+  while :; do
+    pty_end=$(pty_tmux display-message -p -t pty \
+      '#{?pane_dead,#{?pane_dead_signal,signal #{pane_dead_signal},#{pane_dead_status}},}')
+    [ -z "$pty_end" ] || break
     if [ "$(date +%s)" -ge "$pty_deadline" ]; then
       echo "the program still runs after ${1:-10} s" >&2
       return 1
     fi
     sleep 0.1
   done
-  # A status, or the name of the signal that ended the program.
-  pty_tmux display-message -p -t pty '#{?pane_dead_signal,signal #{pane_dead_signal},#{pane_dead_status}}'
+  echo "$pty_end"
 }
 
 # The current folder of the program in the pane.

@@ -37,8 +37,15 @@ std::string fromUtf8(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
-    if (i + length > utf8.size()) break;
+    const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    bool wellFormed = length > 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; wellFormed && k < length; ++k) {
+      wellFormed = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+    }
+    if (!wellFormed) {
+      ++i;  // a malformed byte is dropped alone, so what follows it survives
+      continue;
+    }
     const char32_t c = detail::decodeAt(utf8.data(), i);
     if (const auto code = fromUnicode(c)) out += static_cast<char>(*code);
   }

@@ -41,6 +41,7 @@ TEST(Cp866, LiteralsAreStoredAsCodePageBytes) {
   EXPECT_EQ("ё"_cp, "\xF1");
   EXPECT_EQ(cp866::toUtf8("\x8D\xA0\xAB\xAE\xA3\xA8"), "Налоги");
   EXPECT_EQ(cp866::fromUtf8("Ёж x€"), "\xF0\xA6 x");
+  EXPECT_EQ(cp866::fromUtf8("\xD0" "a" "\xA0" "b"), "ab");
 }
 
 TEST(Cp866, AgreesWithGlibcIconvOnTheUpperHalf) {

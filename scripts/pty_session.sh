@@ -77,6 +77,7 @@ pty_wait_end() {
     [ -z "$pty_end" ] || break
     if [ "$(date +%s)" -ge "$pty_deadline" ]; then
       echo "the program still runs after ${1:-10} s" >&2
+      pty_screen >&2
       return 1
     fi
     sleep 0.1

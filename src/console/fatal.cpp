@@ -1,6 +1,7 @@
 #include "console/fatal.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "console/console.h"

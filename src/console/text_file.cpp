@@ -248,9 +248,9 @@ void openForWriting(Console& con, std::string_view name, std::source_location wh
     raiseFileError(errno, target, where);
   }
 
-  // Mended: the old program emptied the target at once, so a failing save
-  // destroyed the previous one. The text goes to a temporary beside the
-  // target, which replaces it only when it is closed complete.
+  // Mended: emptying the target at the opening let a failing save destroy
+  // the previous one. The text goes to a temporary beside the target, which
+  // replaces it only when it is closed complete.
   const SplitName split = splitName(target);
   std::string temp = split.folder + "." + split.base + ".XXXXXX";
   const Descriptor created{mkostemp(temp.data(), O_CLOEXEC)};

@@ -55,9 +55,9 @@ constexpr std::string_view kBel = "\a";
 
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT};
+constexpr int kWatchedSignals[] = {SIGWINCH, SIGCONT};
 constexpr std::size_t kHandledCount =
-    std::size(kTerminatingSignals) + std::size(kCrashSignals) + std::size(kNoticeSignals);
+    std::size(kTerminatingSignals) + std::size(kCrashSignals) + std::size(kWatchedSignals);
 
 constexpr Duration kCursorReportWait = 500ms;
 
@@ -127,7 +127,7 @@ void onTerminatingSignal(int signo) {
   errno = savedErrno;
 }
 
-void onNoticeSignal(int signo) {
+void onWatchedSignal(int signo) {
   const int savedErrno = errno;
   if (signo == SIGWINCH) {
     gResized = 1;
@@ -349,9 +349,9 @@ void installHandlers(State& s) {
     s.handledSignals[i] = signo;
     setAction(signo, onCrashSignal, 0, &s.previousActions[i++]);
   }
-  for (const int signo : kNoticeSignals) {
+  for (const int signo : kWatchedSignals) {
     s.handledSignals[i] = signo;
-    setAction(signo, onNoticeSignal, SA_RESTART, &s.previousActions[i++]);
+    setAction(signo, onWatchedSignal, SA_RESTART, &s.previousActions[i++]);
   }
 }
 
@@ -390,16 +390,17 @@ CursorReport askCursor(State& s) {
   }
 }
 
-[[noreturn]] void notATerminal(const char* what) {
-  std::fprintf(stderr, "This program runs in a terminal (%s).\n", what);
+// The programs are interactive: without their terminal they cannot start.
+[[noreturn]] void cannotStart(const char* why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
   std::exit(1);
 }
 
 std::unique_ptr<RealTerminal::State> takeTerminal() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    notATerminal("standard input and output are not one");
+    cannotStart("standard input and output must be a terminal");
   }
-  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) notATerminal("its modes cannot be read");
+  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) cannotStart("cannot read the terminal's modes");
   gRawModes = rawModesFrom(gStartModes);
   return std::make_unique<RealTerminal::State>();
 }
@@ -409,7 +410,7 @@ std::unique_ptr<RealTerminal::State> takeTerminal() {
 RealTerminal::RealTerminal() : state_(takeTerminal()) {
   State& s = *state_;
   int wakePipe[2];
-  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) notATerminal("no pipe for its signals");
+  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) cannotStart("cannot make a pipe for signals");
   s.wakeRead = wakePipe[0];
   gWakeWrite = wakePipe[1];
   // The handlers come before raw mode, so no signal can leave it behind.

@@ -2,6 +2,8 @@
 // The real terminal: raw keyboard, code page 866 shown as UTF-8 with the VGA
 // palette, only changed cells sent, tones through ALSA or the bell, child
 // programs on the same terminal, and the terminal restored on every way out.
+// A terminal smaller than 80x25 shows a notice, and the program waits until
+// it is large enough; Ctrl-Z suspends the program, which is no key of its own.
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +12,8 @@
 
 class RealTerminal : public Platform {
  public:
-  // Takes over the controlling terminal on standard input and output.
+  // Takes over the terminal on standard input and output; one per process.
+  // Where they are not a terminal, says so on stderr and exits with status 1.
   RealTerminal();
   ~RealTerminal() override;
   RealTerminal(const RealTerminal&) = delete;

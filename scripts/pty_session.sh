@@ -8,6 +8,7 @@
 #   pty_wait_keying TEXT KEY [SECONDS]
 #                              the same, sending KEY every 0.2 s meanwhile
 #   pty_screen [-e]            the screen as text (-e: with colour sequences)
+#   pty_ended                  true once the program has ended
 #   pty_wait_end [SECONDS]     wait for the program's end; prints its status
 #   pty_stop                   end the server and whatever still runs in it
 
@@ -22,12 +23,15 @@ pty_start() {
   shift
   # A new socket each time: a server just told to end may still hold the old.
   pty_runs=$((pty_runs + 1))
-  # A fixed, small environment: the programs must not rely on PATH or on
-  # the caller's locale, and the terminal is the one tmux emulates.
-  # The pane stays after the program ends, so that its status can be read.
+  pty_status=$PTY_DIR/status.$pty_runs
+  # A fixed, small environment: the programs must not rely on PATH or on the
+  # caller's locale, and the terminal is the one tmux emulates. A shell waits
+  # for the program and writes down its status, since tmux does not always
+  # tell it.
   pty_tmux start-server \; set-option -g remain-on-exit on \; set-option -s escape-time 10 \; \
     new-session -d -s pty -x 80 -y 25 -c "$pty_folder" -- \
-    env -i HOME="${PTY_HOME:-$HOME}" PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=tmux-256color "$@"
+    env -i HOME="${PTY_HOME:-$HOME}" PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=tmux-256color \
+    sh -c '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"' "$pty_status" "$@"
 }
 
 pty_keys() {
@@ -67,14 +71,13 @@ pty_wait_keying() {
   done
 }
 
+pty_ended() {
+  [ -f "$pty_status" ]
+}
+
 pty_wait_end() {
   pty_deadline=$(($(date +%s) + ${1:-10}))
-  # The pane can read as dead before tmux has collected the status: wait for
-  # the status, or the name of the signal that ended the program.
-  while :; do
-    pty_end=$(pty_tmux display-message -p -t pty \
-      '#{?pane_dead,#{?pane_dead_signal,signal #{pane_dead_signal},#{pane_dead_status}},}')
-    [ -z "$pty_end" ] || break
+  until pty_ended; do
     if [ "$(date +%s)" -ge "$pty_deadline" ]; then
       echo "the program still runs after ${1:-10} s" >&2
       pty_screen >&2
@@ -82,12 +85,7 @@ pty_wait_end() {
     fi
     sleep 0.1
   done
-  echo "$pty_end"
-}
-
-# The current folder of the program in the pane.
-pty_folder() {
-  pty_tmux display-message -p -t pty '#{pane_current_path}'
+  cat "$pty_status"
 }
 
 pty_stop() {

@@ -49,7 +49,7 @@ pty_screen -e >"$work/game.txt"
 
 # Esc leaves a message, then the game, then the program.
 tries=0
-until [ "$(pty_tmux display-message -p -t pty '#{pane_dead}')" = 1 ]; do
+until pty_ended; do
   tries=$((tries + 1))
   [ "$tries" -le 20 ] || { echo "The game did not end on Esc." >&2; exit 1; }
   pty_keys Escape

@@ -217,6 +217,7 @@ TEST_F(DemoTest, RegisteredProgramIsStartedFromItsPathNotFromTheFolderOrPath) {
   std::filesystem::permissions(decoy, std::filesystem::perms::owner_all);
   PtyOptions options;
   options.environment.push_back("PATH=.:" + std::string(std::getenv("PATH")));
+  options.workingDirectory = folder.path();
   PtyScreen screen(programPath("console_demo"), options);
   awaitPicture(screen);
 

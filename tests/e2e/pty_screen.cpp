@@ -105,8 +105,7 @@ std::filesystem::path programPath(std::string_view name) {
   return std::filesystem::path(VELMOR_BUILD_DIR) / name;
 }
 
-PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options)
-    : rows_(options.rows), columns_(options.columns) {
+PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options) {
   // Everything the child needs is made before the fork.
   const std::string path = program.string();
   const std::vector<std::string> entries = environmentFor(options);
@@ -193,20 +192,6 @@ bool PtyScreen::waitForTextAt(int row, int column, std::string_view text,
   for (const char8_t c : u8) glyphs += (c & 0xC0) != 0x80;
   for (;;) {
     if (this->text(row, column, glyphs) == text) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-    if (left <= 0ms || closed_) return false;
-    pumpOnce(std::min(left, 20ms));
-  }
-}
-
-bool PtyScreen::waitForTextGone(std::string_view text, std::chrono::milliseconds timeout) {
-  const auto giveUp = Clock::now() + timeout;
-  for (;;) {
-    bool shown = false;
-    for (int row = 1; row <= rows_ && !shown; ++row) {
-      shown = rowText(row).find(text) != std::string::npos;
-    }
-    if (!shown) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
     if (left <= 0ms || closed_) return false;
     pumpOnce(std::min(left, 20ms));

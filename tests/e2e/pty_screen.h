@@ -1,5 +1,6 @@
 #pragma once
-// A real program in a pseudo-terminal, its screen read back through libvterm.
+// A real program in a pseudo-terminal of 80x25, its screen read back through
+// libvterm.
 //
 //   PtyScreen screen(programPath("console_demo"));
 //   ASSERT_TRUE(screen.waitForText("Налоги"));
@@ -38,8 +39,6 @@ struct PtyOptions {
   std::vector<std::string> environment;
   // The program's current folder; empty for this process's current folder.
   std::filesystem::path workingDirectory;
-  int rows = 25;
-  int columns = 80;
 };
 
 struct CursorPosition {
@@ -69,8 +68,6 @@ class PtyScreen {
   // The same, at a fixed place.
   bool waitForTextAt(int row, int column, std::string_view text,
                      std::chrono::milliseconds timeout = 5s);
-  // Until `text` shows nowhere any more.
-  bool waitForTextGone(std::string_view text, std::chrono::milliseconds timeout = 5s);
   // Reads output for a while, to let the screen settle.
   void pumpFor(std::chrono::milliseconds duration);
   // Reads output until the program has ended; its wait status (for
@@ -93,7 +90,6 @@ class PtyScreen {
 
   // The terminal's modes as the program left them (also after its end).
   termios modes() const;
-  pid_t pid() const { return pid_; }
 
  private:
   // Reads what is there within `wait`; false once the program's side closed.
@@ -103,8 +99,8 @@ class PtyScreen {
   pid_t pid_ = -1;
   std::optional<int> status_;
   bool closed_ = false;
-  int rows_;
-  int columns_;
+  int rows_ = 25;
+  int columns_ = 80;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;

@@ -79,18 +79,23 @@ play_to_guide() {
   pty_stop
 }
 
-# The launcher makes the per-user folder and runs the game in it.
+# The launcher makes the per-user folder and runs the game in it: a game
+# saved there lands in that folder.
 check_launcher() {
   launcher=$1 expected=$2
   shift 2
   pty_start "$work" env "$@" "$launcher"
-  deadline=$(($(date +%s) + 10))
-  until [ "$(pty_tmux display-message -p -t pty '#{pane_current_command}')" = velmor ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || fail "$launcher did not start the game"
-    sleep 0.1
-  done
-  [ "$(pty_folder)" = "$expected" ] || fail "the launcher ran the game in $(pty_folder), not $expected"
+  pty_wait_keying 'NEW GAME' Space 60
+  pty_keys s
+  pty_wait 'В него будет сохранена игра'
+  pty_keys probe Enter
+  pty_wait 'NEW GAME'
+  pty_keys Escape
+  status=$(pty_wait_end)
+  [ "$status" = 0 ] || fail "$launcher ended with $status"
   pty_stop
+  [ -f "$expected/PROBE.SAV" ] || fail "the launcher did not run the game in $expected"
+  rm -r "$expected"
 }
 
 case $mode in

@@ -1,7 +1,15 @@
 # A thin layer over the CMake presets.
-.PHONY: run test build package clean
+.PHONY: run test build package clean fuzz soak
 
 BUILD := build/default
+
+# The fuzz targets of fuzz/, how long `make fuzz` runs each, and how long
+# `make test` does.
+FUZZERS := fuzz_number_conversion fuzz_saved_game fuzz_key_decoder fuzz_line_editor
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 15
+# Game years that `make soak` plays.
+SOAK_YEARS ?= 1000
 
 build:
 	@./scripts/deps.sh build
@@ -11,11 +19,40 @@ build:
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
+# The normal suite, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target briefly on its corpus.
 test:
 	@./scripts/deps.sh test
 	cmake --preset default
 	cmake --build --preset default -j
 	ctest --preset default
+	cmake --preset asan
+	cmake --build --preset asan -j
+	ctest --preset asan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+
+# Each fuzz target for FUZZ_SECONDS on the corpus kept in fuzz/corpus; what it
+# finds new goes to build/fuzz/corpus, a failing input to build/fuzz/artifacts.
+fuzz:
+	@./scripts/deps.sh test
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j
+	@for f in $(FUZZERS); do \
+	  seeds=fuzz/corpus/$${f#fuzz_}; found=build/fuzz/corpus/$${f#fuzz_}; \
+	  mkdir -p $$found build/fuzz/artifacts; \
+	  echo "$$f: $(FUZZ_SECONDS) s on $$seeds"; \
+	  build/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/artifacts/$$f- $$found $$seeds > build/fuzz/$$f.log 2>&1 \
+	    || { tail -n 60 build/fuzz/$$f.log; exit 1; }; \
+	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' build/fuzz/$$f.log; \
+	done
+
+# A long soak of the game on the headless console, under both sanitizers.
+soak:
+	@./scripts/deps.sh test
+	cmake --preset asan
+	cmake --build --preset asan -j --target velmor_soak
+	build/asan/velmor_soak $(SOAK_YEARS)
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -1,7 +1,6 @@
 // A naive game loop for comparison: every pass polls the keyboard without
 // waiting and rewrites 24 coloured number fields, as the old game did.
 // With an argument it sleeps 2 ms per pass instead of spinning.
-#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <time.h>
@@ -18,7 +17,6 @@ int main(int argc, char**) {
   termios raw = saved;
   cfmakeraw(&raw);
   tcsetattr(0, TCSANOW, &raw);
-  fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
   long keys = 0;
   long pass = 0;
   std::string frame;
@@ -36,11 +34,10 @@ int main(int argc, char**) {
     std::snprintf(field, sizeof field, "\x1b[20;2HK=%ld;", keys);
     frame += field;
     if (write(1, frame.data(), frame.size()) < 0) break;
-    char c;
-    const ssize_t got = read(0, &c, 1);
-    if (got == 0) break;
-    if (got == 1) {
-      if (c == 27) break;
+    pollfd in{0, POLLIN, 0};
+    if (poll(&in, 1, 0) == 1) {
+      char c;
+      if (read(0, &c, 1) != 1 || c == 27) break;
       ++keys;
     }
     if (sleepEachPass) {

@@ -15,12 +15,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "estate/estate.h"
+#include "screen/day_tick.h"
 
 namespace {
 
@@ -55,12 +61,14 @@ struct Program {
   std::string output;  // everything the program sent
   Clock::time_point started;
 
-  Program(const std::vector<std::string>& argv, const std::string& folder) {
+  Program(const std::vector<std::string>& argv, const std::string& folder,
+          const std::vector<std::string>& environment = {}) {
     winsize size{25, 80, 0, 0};
     pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
       if (chdir(folder.c_str()) != 0) _exit(127);
       setenv("TERM", "xterm-256color", 1);
+      for (const auto& entry : environment) putenv(const_cast<char*>(entry.c_str()));
       std::vector<char*> args;
       for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
@@ -111,6 +119,33 @@ struct Program {
   }
 };
 
+// The game's random numbers come from the time of day. Under a frozen clock
+// they repeat, so a time can be found whose first days bring no event: an
+// estate message would wait for Esc and stop the measurement. The first tax
+// message comes on day 22 whatever the time; the measurements end before.
+// Returns the frozen time as faketime wants it, found by playing the first
+// `days` ticks of a new game on the headless console.
+std::string quietFrozenTime(int days) {
+  for (int hundredths = 0; hundredths < 360000; ++hundredths) {
+    HeadlessPlatform platform;
+    platform.clockTime = TimeOfDay{12, hundredths / 6000, hundredths / 100 % 60, hundredths % 100};
+    Console con;
+    con.platform = &platform;
+    Game game;
+    startNewGame(game.estate);
+    try {
+      for (int day = 0; day < days; ++day) runDayTick(con, game, day == 0);
+    } catch (const ScriptExhausted&) {
+      continue;  // a message waited for a key
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "2026-01-01 %02d:%02d:%02d.%02d", platform.clockTime.hours,
+                  platform.clockTime.minutes, platform.clockTime.seconds, platform.clockTime.hundredths);
+    return text;
+  }
+  return {};
+}
+
 struct Figures {
   double cpuPercent = 0;
   double wakeUpsPerSecond = 0;
@@ -152,6 +187,9 @@ Latency measureLatency(Program& program, const std::string& key, int count, Effe
   }
   if (samples.empty()) return {};
   std::sort(samples.begin(), samples.end());
+  std::fprintf(stderr, "latency samples (ms):");
+  for (const double sample : samples) std::fprintf(stderr, " %.2f", sample);
+  std::fprintf(stderr, "\n");
   return Latency{samples[samples.size() / 2], samples.back()};
 }
 
@@ -184,12 +222,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s VELMOR NAIVE_REFERENCE [RUNS]\n", argv[0]);
     return 2;
   }
-  const std::string velmor = argv[1];
-  const std::string naive = argv[2];
+  // Absolute, since each program starts in a scratch folder.
+  const std::string velmor = std::filesystem::absolute(argv[1]).string();
+  const std::string naive = std::filesystem::absolute(argv[2]).string();
   const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
   char folderTemplate[] = "/tmp/velmor-bench-XXXXXX";
   const std::string folder = mkdtemp(folderTemplate);
   const auto idle = 10s;
+
+  const char* faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+  std::vector<std::string> frozen;
+  if (std::filesystem::exists(faketime)) {
+    const std::string time = quietFrozenTime(21);
+    std::fprintf(stderr, "frozen time of day: %s\n", time.c_str());
+    frozen = {std::string("LD_PRELOAD=") + faketime, "FAKETIME=" + time, "FAKETIME_DONT_FAKE_MONOTONIC=1",
+              "TZ=UTC"};
+  } else {
+    std::fprintf(stderr, "faketime is missing: a random event may stop the play measurements\n");
+  }
 
   std::map<std::string, Row> rows;
   for (int run = 1; run <= runs; ++run) {
@@ -207,7 +257,7 @@ int main(int argc, char** argv) {
       row.peak.push_back(usage.peakKiB / 1024.0);
     }
     {
-      Program game({velmor}, folder);
+      Program game({velmor}, folder, frozen);
       // One key ends each phase of the intro; the title cannot be skipped.
       while (game.output.find("\xE2\x95\x94") == std::string::npos && Clock::now() - game.started < 30s) {
         game.send(" ");

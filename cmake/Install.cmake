@@ -33,16 +33,33 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${velmor_compressed_man_pages})
 install(FILES ${velmor_compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The install checks: the installed tree, the Debian package and the build
-# folder each run as far as the game opening its guide on F1.
+# The install checks. Two set-ups install the build (`cmake --install`, and
+# the Debian package unpacked) and check the files; the tests then run the
+# game from the build folder and both installed copies in a pseudo-terminal
+# as far as the guide.
 if(BUILD_TESTING)
-  foreach(mode IN ITEMS tree deb build)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  set(velmor_install_check_dir ${PROJECT_BINARY_DIR}/install-check)
+  foreach(mode IN ITEMS tree deb)
     add_test(NAME install_${mode}
       COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${mode}
-              ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR}
+              ${velmor_install_check_dir}/${mode} ${PROJECT_BINARY_DIR} ${CMAKE_INSTALL_BINDIR}
               ${CMAKE_INSTALL_LIBEXECDIR} ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_MANDIR})
   endforeach()
-  # They install from the same build folder, so one runs at a time.
-  set_tests_properties(install_tree install_deb install_build PROPERTIES
-    LABELS install RESOURCE_LOCK velmor_install TIMEOUT 300)
+  # Both install from the same build folder, so one runs at a time.
+  set_tests_properties(install_tree install_deb PROPERTIES
+    LABELS install FIXTURES_SETUP velmor_installed RESOURCE_LOCK velmor_install TIMEOUT 300)
+
+  # The game's chance is seeded from the time of day, which the tests freeze.
+  find_library(VELMOR_FAKETIME_LIBRARY NAMES libfaketime.so.1 PATH_SUFFIXES faketime REQUIRED)
+  add_executable(install_tests ${PROJECT_SOURCE_DIR}/tests/install/installed_game_test.cpp)
+  target_link_libraries(install_tests PRIVATE pty_harness test_support GTest::gtest_main)
+  target_compile_definitions(install_tests PRIVATE
+    VELMOR_INSTALL_CHECK_DIR="${velmor_install_check_dir}"
+    VELMOR_INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}"
+    VELMOR_FAKETIME_LIBRARY="${VELMOR_FAKETIME_LIBRARY}")
+  add_dependencies(install_tests velmor LEXIK)
+  gtest_discover_tests(install_tests DISCOVERY_TIMEOUT 30 PROPERTIES
+    LABELS install FIXTURES_REQUIRED velmor_installed TIMEOUT 120)
 endif()

@@ -6,8 +6,11 @@ set(CPACK_PACKAGE_NAME velmor)
 set(CPACK_PACKAGE_VENDOR "Velmor developers")
 set(CPACK_PACKAGE_CONTACT "Velmor developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "economic strategy game of a small estate, in Russian")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Velmor is a single-player economic strategy game for the text terminal, with all its texts in Russian. You rule a small estate of coins, land, slaves, inhabitants, warriors, potatoes and grain while the game days run by themselves: trade with the market, plant, set the tax, send the army on campaign, and survive plague and revolts. F1 in the game opens the guide.")
+set(CPACK_PACKAGE_DESCRIPTION [[Velmor is a single-player economic strategy game for the text terminal,
+with all its texts in Russian. You rule a small estate of coins, land,
+slaves, inhabitants, warriors, potatoes and grain while the game days run
+by themselves: trade with the market, plant, set the tax, send the army on
+campaign, and survive plague and revolts. F1 in the game opens the guide.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -6,7 +6,7 @@
 #
 #   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/default)
 set -eu
-here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd)
+here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 repo=$(dirname -- "$here")
 build=${1:-$repo/build/default}
 out=$repo/docs/screenshots
@@ -26,7 +26,7 @@ if [ -n "$missing" ]; then
   exit 1
 fi
 [ -x "$build/velmor" ] || { echo "No game in $build: build it first (make build)." >&2; exit 1; }
-build=$(CDPATH= cd -- "$build" && pwd)
+build=$(CDPATH='' cd -- "$build" && pwd)
 
 work=$(mktemp -d)
 PTY_DIR=$work

@@ -7,6 +7,11 @@
 std::string numberText(float value) {
   std::string text = std::signbit(value) && value != 0.0f ? "-" : " ";
   if (value == 0.0f) return text + "0 ";
+  // Whole numbers below 10^7 come out as their plain digits; most numbers of
+  // the game are such counts, and the weekly scratch file writes 5000 of them.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+    return text + std::to_string(static_cast<long>(std::fabs(value))) + " ";
+  }
 
   // 16 significant digits of the magnitude, then rounded to 7 by the first
   // dropped digit alone.

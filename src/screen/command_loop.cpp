@@ -114,6 +114,10 @@ NextScreen runCommandLoop(Console& con, Game& game) {
       runChild(con, "LEXIK.exe"_cp);
       drawFrame(con);
     }
+    // The next pass draws these same values; drawing them now shows the
+    // command's effect at once instead of a pass later. After pass 500 the
+    // day tick follows with the fields as the command left them.
+    if (pass < kPassesPerDay) drawLiveFields(con, estate);
     // A prompt, a message or the guide held the pass; it ends now.
     restartPassClock(con, timer);
     nextPass(con, timer);

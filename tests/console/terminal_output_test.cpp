@@ -52,6 +52,18 @@ TEST(TerminalOutput, ForgottenViewPaintsEverythingAgain) {
   EXPECT_EQ(encodeFrame(view, grid, ScreenCursor{}, ColourMode::Sixteen), first);
 }
 
+TEST_F(PaintedTerminal, OnlyLargeUpdatesAreBracketedAsSynchronizedOutput) {
+  at(grid, 2, 26) = Cell{'2', 14};
+  const std::string dayChange = next();
+  EXPECT_EQ(dayChange.find(kBegin), std::string::npos) << "a one-cell change needs no brackets";
+  for (int column = 1; column <= kColumns; ++column) {
+    for (int row = 1; row <= 10; ++row) at(grid, row, column) = Cell{'x', 2};
+  }
+  const std::string frame = next();
+  EXPECT_EQ(frame.substr(0, kBegin.size()), kBegin);
+  EXPECT_EQ(frame.substr(frame.size() - kEnd.size()), kEnd);
+}
+
 TEST_F(PaintedTerminal, NothingIsSentWhenNothingChanged) {
   EXPECT_EQ(next(), "");
   EXPECT_EQ(next(), "");
@@ -59,17 +71,17 @@ TEST_F(PaintedTerminal, NothingIsSentWhenNothingChanged) {
 
 TEST_F(PaintedTerminal, OnlyChangedCellsAreSent) {
   at(grid, 5, 10) = Cell{'A', 14};
-  EXPECT_EQ(next(), framed("\x1b[5;10H\x1b[0;93;40mA"));
+  EXPECT_EQ(next(), std::string("\x1b[5;10H\x1b[0;93;40mA"));
   // The pen is now 14: the same colour elsewhere needs only the move.
   at(grid, 1, 1) = Cell{'B', 14};
-  EXPECT_EQ(next(), framed("\x1b[HB"));
+  EXPECT_EQ(next(), std::string("\x1b[HB"));
 }
 
 TEST_F(PaintedTerminal, NeighbouringCellsNeedNoMove) {
   at(grid, 3, 1) = Cell{'a', 7};
   at(grid, 3, 2) = Cell{'b', 7};
   at(grid, 3, 4) = Cell{'c', 7};
-  EXPECT_EQ(next(), framed("\x1b[3Hab\x1b[3;4Hc"));
+  EXPECT_EQ(next(), std::string("\x1b[3Hab\x1b[3;4Hc"));
 }
 
 TEST_F(PaintedTerminal, AfterColumn80TheNextRowIsReachedByAMove) {
@@ -77,7 +89,7 @@ TEST_F(PaintedTerminal, AfterColumn80TheNextRowIsReachedByAMove) {
   at(grid, 2, 80) = Cell{'x', 7};
   at(grid, 3, 1) = Cell{'y', 7};
   at(grid, 25, 80) = Cell{'z', 7};
-  EXPECT_EQ(next(), framed("\x1b[2;80Hx\x1b[3Hy\x1b[25;80Hz"));
+  EXPECT_EQ(next(), std::string("\x1b[2;80Hx\x1b[3Hy\x1b[25;80Hz"));
 }
 
 TEST_F(PaintedTerminal, CodePage866IsSentAsUtf8) {
@@ -85,7 +97,7 @@ TEST_F(PaintedTerminal, CodePage866IsSentAsUtf8) {
   for (std::size_t i = 0; i < word.size(); ++i) {
     at(grid, 4, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(word[i]), 7};
   }
-  EXPECT_EQ(next(), framed("\x1b[4H╔Налоги═"));
+  EXPECT_EQ(next(), std::string("\x1b[4H╔Налоги═"));
 }
 
 TEST(TerminalOutput, EachColourHasItsSgrWithBlackBackground) {
@@ -128,7 +140,7 @@ TEST(TerminalOutput, EachColourHasItsSgrWithBlackBackground) {
       const std::string& sgr = mode == ColourMode::Sixteen ? c.sixteen : c.trueColour;
       const std::string base =
           mode == ColourMode::Sixteen ? "\x1b[0;5;97;40m" : "\x1b[0;5;38;2;255;255;255;48;2;0;0;0m";
-      EXPECT_EQ(encodeFrame(view, grid, ScreenCursor{}, mode), framed("\x1b[7H" + sgr + "#" + base + "#"));
+      EXPECT_EQ(encodeFrame(view, grid, ScreenCursor{}, mode), std::string("\x1b[7H" + sgr + "#" + base + "#"));
       at(grid, 7, 1) = Cell{' ', kBase};
       at(grid, 7, 2) = Cell{' ', kBase};
       encodeFrame(view, grid, ScreenCursor{}, mode);
@@ -137,17 +149,17 @@ TEST(TerminalOutput, EachColourHasItsSgrWithBlackBackground) {
 }
 
 TEST_F(PaintedTerminal, CursorMarkIsShownInItsShapeAtTheCursorOnly) {
-  EXPECT_EQ(next(ScreenCursor{10, 5, CursorMark::Overwrite}), framed("\x1b[10;5H\x1b[3 q\x1b[?25h"));
+  EXPECT_EQ(next(ScreenCursor{10, 5, CursorMark::Overwrite}), std::string("\x1b[10;5H\x1b[3 q\x1b[?25h"));
   EXPECT_EQ(next(ScreenCursor{10, 5, CursorMark::Overwrite}), "");
-  EXPECT_EQ(next(ScreenCursor{10, 6, CursorMark::Overwrite}), framed("\x1b[10;6H"));
-  EXPECT_EQ(next(ScreenCursor{10, 6, CursorMark::Insert}), framed("\x1b[1 q\x1b[?25h"));
+  EXPECT_EQ(next(ScreenCursor{10, 6, CursorMark::Overwrite}), std::string("\x1b[10;6H"));
+  EXPECT_EQ(next(ScreenCursor{10, 6, CursorMark::Insert}), std::string("\x1b[1 q\x1b[?25h"));
 
   // A typed character at the mark: writing it moves the terminal's cursor on
   // to where the mark goes next, so no move comes before or after it.
   at(grid, 10, 6) = Cell{'q', 7};
-  EXPECT_EQ(next(ScreenCursor{10, 7, CursorMark::Insert}), framed("q"));
+  EXPECT_EQ(next(ScreenCursor{10, 7, CursorMark::Insert}), std::string("q"));
 
-  EXPECT_EQ(next(ScreenCursor{10, 7, CursorMark::Hidden}), framed("\x1b[?25l"));
+  EXPECT_EQ(next(ScreenCursor{10, 7, CursorMark::Hidden}), std::string("\x1b[?25l"));
   // A hidden cursor is not followed.
   EXPECT_EQ(next(ScreenCursor{20, 1, CursorMark::Hidden}), "");
 }

@@ -1,18 +1,14 @@
 #!/bin/sh
-# Checks an installation of the game: the files in their places, and the game
-# opening its guide on F1 from a current folder and a PATH that know neither.
+# Installs the build as a player gets it and checks the files: what is
+# installed, where, and that the desktop entry and the manual pages work.
+# The installed copies stay in DEST for the tests that run them.
 #
-#   install_test.sh tree|deb|build BUILD SOURCE BINDIR LIBEXECDIR DATADIR MANDIR
+#   install_test.sh tree|deb DEST BUILD BINDIR LIBEXECDIR DATADIR MANDIR
 #
-# tree: `cmake --install` into a temporary prefix; deb: the Debian package,
-# unpacked into a temporary root; build: the programs in the build folder.
+# tree: `cmake --install` with DEST as the prefix; deb: the Debian package,
+# unpacked with DEST as the root.
 set -eu
-mode=$1 build=$2 source=$3 bindir=$4 libexecdir=$5 datadir=$6 mandir=$7
-
-work=$(mktemp -d)
-PTY_DIR=$work
-. "$source/scripts/pty_session.sh"
-trap 'pty_stop; rm -rf "$work"' EXIT
+mode=$1 dest=$2 build=$3 bindir=$4 libexecdir=$5 datadir=$6 mandir=$7
 
 fail() {
   echo "FAIL: $*" >&2
@@ -51,66 +47,17 @@ check_tree() {
   done
 }
 
-# Plays from the start to the guide and back out, in a folder that holds
-# nothing of the game.
-play_to_guide() {
-  game=$1
-  mkdir -p "$work/elsewhere"
-  pty_start "$work/elsewhere" "$game"
-  pty_wait_keying 'NEW GAME' Space 60
-  pty_keys n
-  pty_wait 'КЛАВИШИ'
-  pty_keys F1
-  pty_wait 'Энциклопедия  Velmor'
-  pty_keys F4
-  pty_wait 'для продажи.'
-  pty_keys Space
-  pty_wait 'Энциклопедия  Velmor'
-  pty_keys Escape
-  pty_wait 'КЛАВИШИ'
-  pty_keys Escape
-  pty_wait 'NEW GAME'
-  pty_keys Escape
-  status=$(pty_wait_end)
-  if [ "$status" != 0 ]; then
-    pty_screen >&2
-    fail "$game ended with $status"
-  fi
-  pty_stop
-}
-
-# The launcher makes the per-user folder and runs the game in it: a game
-# saved there lands in that folder.
-check_launcher() {
-  launcher=$1 expected=$2
-  shift 2
-  pty_start "$work" env "$@" "$launcher"
-  pty_wait_keying 'NEW GAME' Space 60
-  pty_keys s
-  pty_wait 'В него будет сохранена игра'
-  pty_keys probe Enter
-  pty_wait 'NEW GAME'
-  pty_keys Escape
-  status=$(pty_wait_end)
-  [ "$status" = 0 ] || fail "$launcher ended with $status"
-  pty_stop
-  [ -f "$expected/PROBE.SAV" ] || fail "the launcher did not run the game in $expected"
-  rm -r "$expected"
-}
-
+rm -rf "$dest"
 case $mode in
   tree)
-    cmake --install "$build" --prefix "$work/prefix" >/dev/null
-    check_tree "$work/prefix"
-    PTY_HOME=$work/home
-    check_launcher "$work/prefix/$bindir/velmor-desktop" "$work/home/.local/share/velmor" HOME="$work/home"
-    check_launcher "$work/prefix/$bindir/velmor-desktop" "$work/data/velmor" HOME="$work/home" \
-      XDG_DATA_HOME="$work/data"
-    play_to_guide "$work/prefix/$bindir/velmor"
+    cmake --install "$build" --prefix "$dest" >/dev/null
+    check_tree "$dest"
     ;;
   deb)
-    cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null
-    set -- "$work"/package/*.deb
+    package=$dest.package
+    rm -rf "$package"
+    cpack -G DEB -B "$package" --config "$build/CPackConfig.cmake" >/dev/null
+    set -- "$package"/*.deb
     [ $# = 1 ] && [ -f "$1" ] || fail "cpack made no single package: $*"
     deb=$1
     [ "$(dpkg-deb -f "$deb" Package)" = velmor ] || fail "the package is not named velmor"
@@ -126,14 +73,10 @@ case $mode in
           fail "the package does not depend on $owner for $library: $depends"
       done
     done
-    dpkg-deb -x "$deb" "$work/root"
-    [ -z "$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)" ] ||
+    dpkg-deb -x "$deb" "$dest"
+    [ -z "$(cd "$dest" && find . -mindepth 1 -maxdepth 1 ! -name usr)" ] ||
       fail "the package installs outside /usr"
-    check_tree "$work/root/usr"
-    play_to_guide "$work/root/usr/$bindir/velmor"
-    ;;
-  build)
-    play_to_guide "$build/velmor"
+    check_tree "$dest/usr"
     ;;
   *)
     fail "unknown mode $mode"

@@ -452,8 +452,8 @@ void RealTerminal::present(const Grid& cells, const ScreenCursor& cursor) {
 
 std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
   State& s = *state_;
-  const std::optional<TimePoint> deadline =
-      timeout ? std::optional<TimePoint>(now() + *timeout) : std::nullopt;
+  const bool hasDeadline = timeout.has_value();
+  const TimePoint deadline = hasDeadline ? now() + *timeout : TimePoint::max();
   bool waited = false;
   for (;;) {
     throwIfEnding(s);
@@ -472,10 +472,10 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
     const bool usable = isSetUp() && fitsPicture(s);
     if (usable) {
       if (!s.pending.empty()) return std::exchange(s.pending, {});
-      if (waited && deadline && now() >= *deadline) return {};
+      if (waited && hasDeadline && now() >= deadline) return {};
     }
     std::optional<Duration> left;
-    if (usable && deadline) left = *deadline - now();
+    if (usable && hasDeadline) left = deadline - now();
     waitForInput(s, left, isSetUp());
     waited = true;
   }

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kBeginSync = "\x1b[?2026h";
 constexpr std::string_view kEndSync = "\x1b[?2026l";
+constexpr std::size_t kSmallUpdate = 512;
 // Default colours before the erase, so whatever lies outside the 80x25
 // picture of a larger terminal is left in the terminal's own colours.
 constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
@@ -134,7 +135,9 @@ std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor
     view.mark = cursor.mark;
   }
 
-  if (body.empty()) return body;
+  // A small update reaches the terminal in one read and cannot show half
+  // drawn; only larger ones pay for the synchronized-output brackets.
+  if (body.size() < kSmallUpdate) return body;
   std::string out;
   out.reserve(body.size() + kBeginSync.size() + kEndSync.size());
   out += kBeginSync;

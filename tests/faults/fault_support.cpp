@@ -1,0 +1,247 @@
+#include "faults/fault_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "e2e/pty_screen.h"
+
+namespace fs = std::filesystem;
+
+static_assert(kSkipIntro.size() == 13);
+
+FolderContent folderContent(const fs::path& folder) {
+  FolderContent content;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (entry.is_directory()) {
+      content[name] = "<folder>";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      content[name] = bytes.str();
+    }
+  }
+  return content;
+}
+
+namespace {
+
+// Mounts made from here on stay in this process and its children.
+std::string privateMountNamespace() {
+  static std::string failure = [] {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return std::string("making / private: ") + std::strerror(errno);
+    }
+    return std::string();
+  }();
+  return failure;
+}
+
+bool isCurrentFolder(const fs::path& path) {
+  std::error_code ignored;
+  return fs::equivalent(fs::current_path(), path, ignored);
+}
+
+}  // namespace
+
+ReadOnlyMount::ReadOnlyMount(const fs::path& path) : path_(fs::absolute(path)) {
+  failure_ = privateMountNamespace();
+  if (!failure_.empty()) return;
+  const bool inside = isCurrentFolder(path_);
+  if (::mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    failure_ = std::string("bind mount: ") + std::strerror(errno);
+    return;
+  }
+  mounted_ = true;
+  if (::mount(nullptr, path_.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    failure_ = std::string("read-only remount: ") + std::strerror(errno);
+    return;
+  }
+  // The current folder still names the folder under the new mount.
+  if (inside && ::chdir(path_.c_str()) != 0) failure_ = std::string("chdir: ") + std::strerror(errno);
+}
+
+ReadOnlyMount::~ReadOnlyMount() {
+  if (!mounted_) return;
+  const bool inside = isCurrentFolder(path_);
+  ::umount2(path_.c_str(), MNT_DETACH);
+  if (inside) {
+    [[maybe_unused]] const int back = ::chdir(path_.c_str());
+  }
+}
+
+FolderWatch::FolderWatch(const fs::path& folder) {
+  fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd_ < 0 || ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    throw std::runtime_error("inotify on " + folder.string() + ": " + std::strerror(errno));
+  }
+}
+
+FolderWatch::~FolderWatch() { ::close(fd_); }
+
+std::optional<std::string> FolderWatch::takeAppeared(std::string_view prefix) {
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->len > 0) appeared_.emplace_back(event->name);
+    }
+  }
+  while (!appeared_.empty()) {
+    std::string name = std::move(appeared_.front());
+    appeared_.pop_front();
+    if (name.starts_with(prefix)) return name;
+  }
+  return std::nullopt;
+}
+
+std::chrono::microseconds cpuTimeOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  // Fields after the command's closing parenthesis; utime and stime are the
+  // 14th and 15th of the line.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stoll(field);
+  }
+  return std::chrono::microseconds(ticks * 1'000'000 / ::sysconf(_SC_CLK_TCK));
+}
+
+BarePty::BarePty(const fs::path& folder, std::string_view program) {
+  const std::string path = programPath(program).string();
+  const std::string where = folder.string();
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::unsetenv("COLORTERM");
+    if (::chdir(where.c_str()) != 0) ::_exit(126);
+    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+}
+
+BarePty::~BarePty() {
+  if (!reaped_) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+void BarePty::send(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+namespace {
+
+// Reads what the master has within `wait`; true when something came.
+bool readOnce(int master, int waitMs) {
+  pollfd fd{master, POLLIN, 0};
+  if (::poll(&fd, 1, waitMs) <= 0) return false;
+  char buffer[65536];
+  return ::read(master, buffer, sizeof buffer) > 0;
+}
+
+}  // namespace
+
+bool BarePty::drain(std::chrono::milliseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  bool any = false;
+  while (master_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= 0ms) break;
+    any = readOnce(master_, static_cast<int>(std::min(left, 20ms).count())) || any;
+  }
+  return any;
+}
+
+std::optional<std::string> BarePty::drainUntilAppears(FolderWatch& watch, std::string_view prefix,
+                                                      std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (auto name = watch.takeAppeared(prefix)) return name;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= 0ms) return std::nullopt;
+    std::array<pollfd, 2> fds{{{watch.fd(), POLLIN, 0}, {master_, POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) continue;
+    if (fds[1].revents & POLLIN) {
+      char buffer[65536];
+      [[maybe_unused]] const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    }
+  }
+}
+
+termios BarePty::modes() const {
+  termios modes{};
+  ::tcgetattr(master_, &modes);
+  return modes;
+}
+
+void BarePty::closeTerminal() {
+  ::close(master_);
+  master_ = -1;
+}
+
+std::optional<ChildEnd> BarePty::waitForEnd(std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
+      reaped_ = true;
+      const auto cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+      return ChildEnd{status, cpu};
+    }
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    if (master_ < 0 || !readOnce(master_, 5)) ::poll(nullptr, 0, 2);
+  }
+}
+
+void reachMainMenu(PtyScreen& screen) {
+  screen.send(kSkipIntro);
+  ASSERT_TRUE(screen.waitForTextAt(19, 33, "NEW GAME     N", 30s)) << screen.dump();
+}
+
+void startNewGame(PtyScreen& screen) {
+  screen.send("n");
+  ASSERT_TRUE(screen.waitForText("Тема сообщения :", 10s)) << screen.dump();
+  ASSERT_TRUE(screen.waitForText("Год", 10s)) << screen.dump();
+}
+
+bool restoredModes(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// What the fault tests share: a folder's whole content to compare before and
+// after, a read-only mount that refuses even root, a watch for files that
+// appear in a folder, the game in a pseudo-terminal whose other end the test
+// may close, and the steps that take the real game to its main menu.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using namespace std::chrono_literals;
+
+class PtyScreen;
+
+// Every entry under `folder` by its relative path: a file's bytes, or
+// "<folder>" for a folder.
+using FolderContent = std::map<std::string, std::string>;
+FolderContent folderContent(const std::filesystem::path& folder);
+
+// Makes a folder or a file read-only for this process and its children
+// through a private mount namespace: a bind mount of the path on itself,
+// remounted read-only. Permission bits do not stop root; a read-only mount
+// does. Undone when the object goes.
+class ReadOnlyMount {
+ public:
+  explicit ReadOnlyMount(const std::filesystem::path& path);
+  ~ReadOnlyMount();
+  ReadOnlyMount(const ReadOnlyMount&) = delete;
+  ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+  // Empty when the mount is in place, else why it could not be made.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string failure_;
+  bool mounted_ = false;
+};
+
+// The names that appear in a folder (created or moved in), in order.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const std::filesystem::path& folder);
+  ~FolderWatch();
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+  int fd() const { return fd_; }
+  // The next name to appear that starts with `prefix`, of those known to the
+  // watch so far; the names before it are passed over. None when no such
+  // name has appeared yet.
+  std::optional<std::string> takeAppeared(std::string_view prefix);
+
+ private:
+  int fd_ = -1;
+  std::deque<std::string> appeared_;
+};
+
+// How a child program ended: its wait status and the processor time it used
+// in all.
+struct ChildEnd {
+  int status = 0;
+  std::chrono::microseconds cpu{};
+};
+
+// Processor time a running process has used so far.
+std::chrono::microseconds cpuTimeOf(pid_t pid);
+
+// The game in a pseudo-terminal of 80x25 that nothing reads for the test but
+// this object, which drops the output: the test can close the terminal's
+// other end, as a terminal window does when it is closed.
+class BarePty {
+ public:
+  explicit BarePty(const std::filesystem::path& folder, std::string_view program = "velmor");
+  ~BarePty();
+  BarePty(const BarePty&) = delete;
+  BarePty& operator=(const BarePty&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void send(std::string_view bytes);
+  // Reads and drops output for `duration`; true when any came.
+  bool drain(std::chrono::milliseconds duration);
+  // Reads and drops output until a name starting with `prefix` appears in
+  // the watched folder; the name, or none on timeout. Output is read all the
+  // while, so the program never waits on a full terminal.
+  std::optional<std::string> drainUntilAppears(FolderWatch& watch, std::string_view prefix,
+                                               std::chrono::milliseconds timeout);
+  termios modes() const;
+  void closeTerminal();
+  // Waits for the program's end, reading output while the terminal is open.
+  std::optional<ChildEnd> waitForEnd(std::chrono::milliseconds timeout);
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+// Keys that end the intro's 13 phases at once: one key each.
+inline constexpr std::string_view kSkipIntro = "             ";
+
+// Takes the game past the intro and the title to the main menu.
+void reachMainMenu(PtyScreen& screen);
+// From the main menu into the command loop of a new game.
+void startNewGame(PtyScreen& screen);
+
+bool restoredModes(const termios& modes);

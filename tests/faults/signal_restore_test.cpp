@@ -1,0 +1,82 @@
+// Every way the game can be stopped from outside gives the terminal back as
+// the game found it: canonical input and echo on again, the cursor shown,
+// whether the game was in play or in the middle of typing a line.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "e2e/pty_screen.h"
+#include "faults/fault_support.h"
+#include "support/test_console.h"
+
+namespace {
+
+struct Stop {
+  const char* name;
+  int signo;  // 0: the break key, Ctrl-C
+  bool atPrompt;
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class TerminalRestored : public ::testing::TestWithParam<Stop> {
+ protected:
+  void SetUp() override {
+    // A crash signal's default action would write a core file.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+  }
+  TempDir folder;
+};
+
+bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
+
+TEST_P(TerminalRestored, AfterTheGameEnds) {
+  const Stop stop = GetParam();
+  PtyOptions options;
+  options.workingDirectory = folder.path();
+  PtyScreen screen(programPath("velmor"), options);
+  reachMainMenu(screen);
+  startNewGame(screen);
+  if (stop.atPrompt) {
+    screen.send("1");  // plant potatoes: nothing grows yet, so it asks how many
+    ASSERT_TRUE(screen.waitForTextAt(14, 30, "Сколько? ")) << screen.dump();
+    screen.send("12");
+    ASSERT_TRUE(screen.waitForTextAt(14, 30, "Сколько? 12")) << screen.dump();
+  }
+  ASSERT_TRUE(isRaw(screen.modes()));
+
+  if (stop.signo == 0) {
+    screen.send("\x03");
+    ASSERT_TRUE(screen.waitForText("*Break*")) << screen.dump();
+    ASSERT_TRUE(screen.waitForText("Hit any key to return to system")) << screen.dump();
+    screen.send(" ");
+  } else {
+    screen.signal(stop.signo);
+  }
+  const auto status = screen.waitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << screen.dump();
+  if (stop.signo == 0) {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == stop.signo) << "wait status " << *status;
+  }
+  EXPECT_TRUE(restoredModes(screen.modes()));
+  EXPECT_TRUE(screen.cursor().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, TerminalRestored,
+                         ::testing::Values(Stop{"TerminateInPlay", SIGTERM, false},
+                                           Stop{"TerminateAtPrompt", SIGTERM, true},
+                                           Stop{"InterruptInPlay", SIGINT, false},
+                                           Stop{"QuitAtPrompt", SIGQUIT, true},
+                                           Stop{"BreakKeyInPlay", 0, false},
+                                           Stop{"BreakKeyAtPrompt", 0, true},
+                                           Stop{"CrashSignalInPlay", SIGSEGV, false},
+                                           Stop{"CrashSignalAtPrompt", SIGSEGV, true}),
+                         [](const ::testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
+
+}  // namespace

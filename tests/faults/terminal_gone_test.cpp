@@ -1,0 +1,122 @@
+// The terminal goes away under the running game: its other end closes (a
+// terminal window shut), a hang-up comes, or the game is told to end, while it
+// idles in play or in the middle of the weekly file work. The game must end
+// within a second, without spinning, and leave no file half-written or behind.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "console/headless.h"
+#include "console/error.h"
+#include "estate/estate.h"
+#include "estate/saved_game.h"
+#include "faults/fault_support.h"
+#include "support/test_console.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Loss {
+  const char* name;
+  bool closeTerminal;  // else the signal is sent
+  int signo;
+  bool duringFileWork;  // else while the game idles in play
+  bool autosave;
+};
+
+void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
+
+class TerminalGone : public ::testing::TestWithParam<Loss> {
+ protected:
+  TempDir folder;
+};
+
+// Whether the game ended as it should for this loss: by the signal that came
+// (a closed terminal sends a hang-up), or by itself with status 0.
+bool endedRightly(const Loss& loss, int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status) == 0;
+  const int expected = loss.closeTerminal ? SIGHUP : loss.signo;
+  return WIFSIGNALED(status) && WTERMSIG(status) == expected;
+}
+
+TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
+  const Loss loss = GetParam();
+  FolderWatch watch(folder.path());
+  BarePty game(folder.path());
+  ASSERT_TRUE(game.drain(10s)) << "the game shows nothing";
+
+  if (loss.autosave) {
+    // Options, Enter turns the autosave on, Esc back (a read of its own, so
+    // it is not taken for the start of a sequence), then a new game.
+    game.send(std::string(kSkipIntro) + "o\r");
+    game.drain(300ms);
+    game.send("\x1b");
+    game.drain(300ms);
+    game.send("n");
+  } else {
+    game.send(std::string(kSkipIntro) + "n");
+  }
+
+  if (loss.duringFileWork) {
+    // The first tick of a new game runs the weekly step: the scratch file's
+    // temporary appears, and the game is stopped in the middle of the pause.
+    const auto temporary = game.drainUntilAppears(watch, ".GRUZ.DLL.", 30s);
+    ASSERT_TRUE(temporary.has_value()) << "no scratch file was started";
+    ::kill(game.pid(), SIGSTOP);
+    ASSERT_TRUE(fs::exists(folder.path() / *temporary)) << "the scratch-file pause was over before the stop";
+  } else {
+    ASSERT_TRUE(game.drainUntilAppears(watch, "GRUZ.DLL", 30s).has_value()) << "no scratch file was written";
+    game.drain(500ms);  // the tick ends; the command loop waits for keys
+  }
+
+  const auto cpuBefore = cpuTimeOf(game.pid());
+  const auto lostAt = Clock::now();
+  if (loss.closeTerminal) {
+    game.closeTerminal();
+  } else {
+    ::kill(game.pid(), loss.signo);
+  }
+  if (loss.duringFileWork) ::kill(game.pid(), SIGCONT);
+
+  const auto end = game.waitForEnd(5s);
+  ASSERT_TRUE(end.has_value()) << "the game did not end";
+  const auto took = Clock::now() - lostAt;
+  EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_LT(end->cpu - cpuBefore, 250ms) << "processor time after the loss: " << (end->cpu - cpuBefore).count()
+                                         << " us";
+  EXPECT_TRUE(endedRightly(loss, end->status)) << "wait status " << end->status;
+  if (!loss.closeTerminal) EXPECT_TRUE(restoredModes(game.modes()));
+
+  // Nothing half-written: no temporary, no scratch file; an autosave, if
+  // the weekly step got that far, is whole.
+  for (const auto& [name, content] : folderContent(folder.path())) {
+    EXPECT_EQ(name, "AUTOSAVE.SAV") << "left behind: " << name << " (" << content.size() << " bytes)";
+  }
+  if (fs::exists(folder.path() / "AUTOSAVE.SAV")) {
+    TestConsole tc;
+    Estate saved;
+    readSavedGame(tc.con, saved, "Autosave.sav");
+    EXPECT_EQ(saved.year, 1);
+    EXPECT_EQ(saved.week, 1);
+    EXPECT_EQ(saved.day, 1);
+    EXPECT_EQ(saved.coins, 100);
+    EXPECT_EQ(saved.inhabitants, 105);
+    EXPECT_GE(saved.pricePotatoes, 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, TerminalGone,
+    ::testing::Values(Loss{"ClosedWhileIdle", true, 0, false, false},
+                      Loss{"HangUpWhileIdle", false, SIGHUP, false, false},
+                      Loss{"ClosedDuringScratchPause", true, 0, true, false},
+                      Loss{"HangUpDuringScratchPauseWithAutosave", false, SIGHUP, true, true},
+                      Loss{"TerminateDuringScratchPauseWithAutosave", false, SIGTERM, true, true}),
+    [](const ::testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminfo_keys.h"
 #include "guide/guide.h"
 
 int main() {
@@ -10,6 +11,7 @@ int main() {
     RealTerminal terminal;
     Console con;
     con.platform = &terminal;
+    con.keyboard.decoder.terminfoKeys = terminfoKeySequences();
     con.moduleName = "LEXIK";
     signal = runToEnd(con, [&] { runGuide(con); });
   }

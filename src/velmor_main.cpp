@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminfo_keys.h"
 #include "estate/estate.h"
 #include "frontend/guide_location.h"
 #include "frontend/program_flow.h"
@@ -13,6 +14,7 @@ int main() {
     RealTerminal terminal;
     Console con;
     con.platform = &terminal;
+    con.keyboard.decoder.terminfoKeys = terminfoKeySequences();
     con.moduleName = "VELMOR3";
     Game game;
     signal = runToEnd(con, [&] {

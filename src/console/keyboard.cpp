@@ -215,6 +215,12 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
       DecodedKey decoded;
       const std::size_t length = decodeEscape(s.substr(i), decoded);
       if (length == 0) break;
+      if (decoded.text == extendedKey(scan::kUnknown)) {
+        const std::string_view sequence = s.substr(i, length);
+        for (const KnownSequence& known : decoder.terminfoKeys) {
+          if (known.bytes == sequence) decoded.text = extendedKey(known.scanCode);
+        }
+      }
       keys.push_back(decoded);
       i += length;
     } else if (b == 0x7F || b == 0x08) {

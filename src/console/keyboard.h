@@ -47,9 +47,17 @@ struct DecodedKey {
   bool isBreak = false;
 };
 
+// A key sequence the terminal's terminfo entry names, for sequences that the
+// built-in tables do not know.
+struct KnownSequence {
+  std::string bytes;
+  char scanCode;
+};
+
 struct KeyDecoder {
   std::string pending;       // the start of a sequence not yet complete
   TimePoint pendingSince{};  // when its first byte came
+  std::vector<KnownSequence> terminfoKeys;
 };
 
 // Feeds terminal bytes (UTF-8 and escape sequences of xterm-likes, tmux and

@@ -129,6 +129,15 @@ TEST(KeyDecoder, UnknownSequencesBecomeOneKeyThatMatchesNothing) {
                         });
 }
 
+TEST(KeyDecoder, TerminfoNamesSequencesTheTablesDoNotKnow) {
+  KeyDecoder decoder;
+  decoder.terminfoKeys = {{"\x1b[99~", scan::kF5}, {"\x1bOP", scan::kF9}};
+  std::vector<DecodedKey> keys;
+  feedKeyBytes(decoder, "\x1b[99~\x1bOP\x1b[98~", kStart, keys);
+  // The built-in meaning of a sequence stays; terminfo only fills the gaps.
+  EXPECT_EQ(texts(keys), (std::vector<std::string>{ext(scan::kF5), ext(scan::kF1), kUnknownKey}));
+}
+
 TEST(KeyDecoder, CyrillicBecomesItsCodePageCode) {
   EXPECT_EQ(decodeAll("д"), std::vector<std::string>{"\xA4"});
   EXPECT_EQ(decodeAll("ДЁё"), (std::vector<std::string>{"\x84", "\xF0", "\xF1"}));

@@ -7,10 +7,6 @@ namespace {
 
 constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
-// The intro ends a phase at the first key it reads in it; a blank this often
-// is read in every phase, the shortest lasting 100 ms.
-constexpr std::chrono::milliseconds kIntroKeyGap = 25ms;
-
 bool containsPercent(const PtyScreen& screen) {
   return screen.text(15, 20, 8).find('%') != std::string::npos;
 }
@@ -40,11 +36,11 @@ bool showsMainMenu(const PtyScreen& screen) { return screen.text(19, 33, 14) == 
 
 bool reachMainMenu(PtyScreen& screen) {
   // The title draws its frame first, at the top left corner of the backdrop.
+  // Between two looks the wait reads output for about 20 ms.
   const bool titleShown = waitUntil(screen, [&] {
     if (screen.glyph(1, 4) == "╔") return true;
-    screen.send(" ");  // a blank does nothing once the title or the menu has it
-    screen.pumpFor(kIntroKeyGap);
-    return screen.glyph(1, 4) == "╔";
+    screen.send(" ");  // a blank that reaches the title or the menu does nothing
+    return false;
   });
   return titleShown && waitUntil(screen, [&] { return showsMainMenu(screen); });
 }

@@ -236,7 +236,7 @@ void reachMainMenu(PtyScreen& screen) {
   ASSERT_TRUE(screen.waitForTextAt(19, 33, "NEW GAME     N", 30s)) << screen.dump();
 }
 
-void startNewGame(PtyScreen& screen) {
+void enterNewGame(PtyScreen& screen) {
   screen.send("n");
   ASSERT_TRUE(screen.waitForText("Тема сообщения :", 10s)) << screen.dump();
   ASSERT_TRUE(screen.waitForText("Год", 10s)) << screen.dump();

@@ -106,6 +106,6 @@ inline constexpr std::string_view kSkipIntro = "             ";
 // Takes the game past the intro and the title to the main menu.
 void reachMainMenu(PtyScreen& screen);
 // From the main menu into the command loop of a new game.
-void startNewGame(PtyScreen& screen);
+void enterNewGame(PtyScreen& screen);
 
 bool restoredModes(const termios& modes);

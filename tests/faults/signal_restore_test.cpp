@@ -40,7 +40,7 @@ TEST_P(TerminalRestored, AfterTheGameEnds) {
   options.workingDirectory = folder.path();
   PtyScreen screen(programPath("velmor"), options);
   reachMainMenu(screen);
-  startNewGame(screen);
+  enterNewGame(screen);
   if (stop.atPrompt) {
     screen.send("1");  // plant potatoes: nothing grows yet, so it asks how many
     ASSERT_TRUE(screen.waitForTextAt(14, 30, "Сколько? ")) << screen.dump();

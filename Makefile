@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets.
-.PHONY: run test build package clean fuzz soak
+.PHONY: run test build package clean fuzz soak bench screenshots
 
 BUILD := build/default
 
@@ -53,6 +53,15 @@ soak:
 	cmake --preset asan
 	cmake --build --preset asan -j --target velmor_soak
 	build/asan/velmor_soak $(SOAK_YEARS)
+
+# Idle cost, terminal traffic, key latency and memory of the real game beside a
+# naive reference; takes a few minutes.
+bench: build
+	$(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3
+
+# The pictures of docs/screenshots from a real run of the game.
+screenshots: build
+	./scripts/screenshots.sh $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB

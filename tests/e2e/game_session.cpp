@@ -1,8 +1,10 @@
 #include "e2e/game_session.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+namespace e2e {
 namespace {
 
 constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
@@ -35,14 +37,32 @@ PtyScreen startVelmor(const std::filesystem::path& folder, std::string_view time
 bool showsMainMenu(const PtyScreen& screen) { return screen.text(19, 33, 14) == "NEW GAME     N"; }
 
 bool reachMainMenu(PtyScreen& screen) {
+  PtyScreen* const one[] = {&screen};
+  return reachMainMenu(one);
+}
+
+bool reachMainMenu(std::span<PtyScreen* const> screens) {
   // The title draws its frame first, at the top left corner of the backdrop.
-  // Between two looks the wait reads output for about 20 ms.
-  const bool titleShown = waitUntil(screen, [&] {
-    if (screen.glyph(1, 4) == "╔") return true;
-    screen.send(" ");  // a blank that reaches the title or the menu does nothing
-    return false;
-  });
-  return titleShown && waitUntil(screen, [&] { return showsMainMenu(screen); });
+  const auto titleShown = [](const PtyScreen& screen) { return screen.glyph(1, 4) == "╔"; };
+  // A blank about every 20 ms ends each intro phase early, the shortest
+  // lasting 100 ms; one that reaches the title or the menu does nothing.
+  const auto slice = std::max(5ms, 20ms / static_cast<int>(screens.size()));
+  const auto giveUp = std::chrono::steady_clock::now() + kLongWait;
+  for (;;) {
+    bool allShown = true;
+    for (PtyScreen* screen : screens) {
+      if (titleShown(*screen)) continue;
+      allShown = false;
+      screen->send(" ");
+    }
+    if (allShown) break;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    for (PtyScreen* screen : screens) screen->pumpFor(slice);
+  }
+  for (PtyScreen* screen : screens) {
+    if (!waitUntil(*screen, [&] { return showsMainMenu(*screen); })) return false;
+  }
+  return true;
 }
 
 bool showsGameScreen(const PtyScreen& screen) {
@@ -63,3 +83,5 @@ bool escapeToMenu(PtyScreen& screen) {
   screen.send(kEsc);
   return waitUntil(screen, [&] { return showsMainMenu(screen); });
 }
+
+}  // namespace e2e

@@ -4,17 +4,20 @@
 // the steps that bring a test from the start to the menu and into a game.
 //
 //   TempDir folder;
-//   PtyScreen screen = startVelmor(folder.path());
-//   ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
-//   ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+//   PtyScreen screen = e2e::startVelmor(folder.path());
+//   ASSERT_TRUE(e2e::reachMainMenu(screen)) << screen.dump();
+//   ASSERT_TRUE(e2e::startNewGame(screen)) << screen.dump();
 //
 // The steps return false when what they wait for does not show in time; the
 // test then reports the screen.
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "e2e/pty_screen.h"
+
+namespace e2e {
 
 // Frozen times of day (libfaketime's FAKETIME form, read as UTC). They were
 // found once with the project's own rules on the headless console: for each
@@ -66,6 +69,8 @@ bool showsMainMenu(const PtyScreen& screen);
 // From the start: cuts the intro short with a blank in each of its phases
 // until the title's frame shows, then waits out the title until the menu.
 bool reachMainMenu(PtyScreen& screen);
+// The same for several runs at once, so that their start-ups overlap.
+bool reachMainMenu(std::span<PtyScreen* const> screens);
 
 // Whether the game frame and the numbers of a pass are on the screen.
 bool showsGameScreen(const PtyScreen& screen);
@@ -78,3 +83,5 @@ bool startNewGame(PtyScreen& screen);
 
 // Esc, taken alone once no more bytes follow it, then the main menu.
 bool escapeToMenu(PtyScreen& screen);
+
+}  // namespace e2e

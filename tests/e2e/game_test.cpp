@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,6 +17,8 @@
 #include "support/test_console.h"
 
 namespace {
+
+using namespace e2e;
 
 bool matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
 
@@ -258,6 +261,189 @@ TEST_F(GameTest, ShortSessionBuysRetypesAQuantityAndPlants) {
   EXPECT_EQ(screen.text(11, 2, 5), " 5   ");  // potatoes left
   EXPECT_EQ(numberAt(screen, 13, 2, 6), 100 - 3 * price);
   EXPECT_TRUE(messageAreaIsBlank(screen)) << screen.dump();
+}
+
+// The numbers of a saved-game file, in their order.
+std::vector<std::string> numbersOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> numbers;
+  for (std::string number; in >> number;) numbers.push_back(number);
+  return numbers;
+}
+
+TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
+  PtyScreen screen = startVelmor(folder.path());
+  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+  const long price = numberAt(screen, 4, 53, 6);
+  const long stock = numberAt(screen, 4, 41, 11);
+  screen.send("e");  // a game that differs from a new one
+  ASSERT_TRUE(screen.waitForTextAt(11, 2, " 6 ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
+
+  screen.send("s");
+  ASSERT_TRUE(screen.waitForTextAt(13, 1, "В него будет сохранена игра : ", kLongWait)) << screen.dump();
+  EXPECT_TRUE(showsAt(screen, 3, 33, "   SAVE GAME:   ", 10));
+  EXPECT_TRUE(showsAt(screen, 12, 1, "Введите имя файла (не указывая расширение).", 12));
+  screen.send("trip\r");
+  ASSERT_TRUE(waitUntil(screen, [&] { return showsMainMenu(screen); })) << screen.dump();
+
+  // Latin letters of a name reach the file system in upper case.
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "trip.sav"));
+  ASSERT_TRUE(std::filesystem::exists(folder.path() / "TRIP.SAV"));
+  const std::string content = folder.read("TRIP.SAV");
+  ASSERT_GE(content.size(), 2u);
+  EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
+  EXPECT_EQ(content.find('\n'), content.size() - 1) << "one line only";
+  const std::vector<std::string> numbers = numbersOf(content);
+  ASSERT_EQ(numbers.size(), 26u) << content;
+  for (const std::string& number : numbers) EXPECT_TRUE(matches(number, "-?[0-9]*\\.?[0-9]+")) << number;
+  const std::vector<std::string> start = {std::to_string(100 - price), "10", "10", "10", "105", "5", "6", "0", "0",
+                                          "1", "1"};
+  EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + 11), start) << content;
+  EXPECT_EQ(numbers[14], std::to_string(price));       // pricePotatoes
+  EXPECT_EQ(numbers[20], std::to_string(stock - 1));   // stockPotatoes
+  EXPECT_EQ(numbers[24], ".5");                        // taxRate
+  EXPECT_EQ(numbers[25], "0");                         // armyOnCampaign
+  const int savedDay = std::stoi(numbers[11]);
+  ASSERT_TRUE(savedDay >= 1 && savedDay <= 7) << content;
+
+  // A new game replaces the one in memory; the load brings the saved one back.
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+  ASSERT_TRUE(screen.waitForTextAt(11, 2, " 5 ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
+  screen.send("l");
+  ASSERT_TRUE(screen.waitForTextAt(13, 1, "для загрузки : ", kLongWait)) << screen.dump();
+  EXPECT_TRUE(showsAt(screen, 3, 33, "   LOAD GAME:   ", 10));
+  EXPECT_TRUE(showsAt(screen, 12, 1, "Введите имя сохраненной игры (не указывая расширение)", 12));
+  screen.send("trip\r");
+  ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+  EXPECT_EQ(screen.text(11, 2, 3), " 6 ");
+  EXPECT_EQ(numberAt(screen, 13, 2, 6), 100 - price);
+  // The load's own tick moves on by one day; after day 7 it starts week 2.
+  const int week = savedDay < 7 ? 1 : 2;
+  const int day = savedDay < 7 ? savedDay + 1 : 1;
+  EXPECT_EQ(screen.text(2, 17, 3), " " + std::to_string(week) + " ") << screen.dump();
+  EXPECT_EQ(screen.text(2, 25, 3), " " + std::to_string(day) + " ") << screen.dump();
+  if (week == 1) {
+    EXPECT_EQ(numberAt(screen, 4, 41, 11), stock - 1);  // the saved market
+  }
+}
+
+TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
+  PtyScreen screen = startVelmor(folder.path());
+  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
+  screen.send("L");
+  ASSERT_TRUE(screen.waitForTextAt(13, 1, "для загрузки : ", kLongWait)) << screen.dump();
+  screen.send("nosuch\r");
+  ASSERT_TRUE(screen.waitForText("Hit any key to return to system", kLongWait)) << screen.dump();
+
+  int reportRow = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (screen.rowText(row).starts_with("File not found")) reportRow = row;
+  }
+  ASSERT_NE(reportRow, 0) << screen.dump();
+  EXPECT_TRUE(matches(screen.rowText(reportRow),
+                      "File not found in line [0-9]+ of module VELMOR3  at address [0-9A-F]{4}:[0-9A-F]{4} *"))
+      << screen.rowText(reportRow);
+  EXPECT_EQ(screen.text(13, 1, 21), "для загрузки : nosuch");
+  EXPECT_EQ(screen.text(reportRow + 2, 1, 31), "Hit any key to return to system");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "NOSUCH.SAV"));
+
+  screen.send(" ");
+  const auto status = screen.waitForExit(kLongWait);
+  ASSERT_TRUE(status.has_value()) << screen.dump();
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(screen.rowText(reportRow).starts_with("File not found"));  // the report stays
+  EXPECT_TRUE(isRestored(screen.modes()));
+}
+
+TEST_F(GameTest, F1OpensTheGuideAndItsEscReturnsToTheGameFrame) {
+  PtyScreen screen = startVelmor(folder.path());
+  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+
+  screen.send(kF1);
+  ASSERT_TRUE(screen.waitForTextAt(1, 31, "Энциклопедия  Velmor", kLongWait)) << screen.dump();
+  ASSERT_TRUE(screen.waitForTextAt(10, 6, "F6", kLongWait)) << screen.dump();
+  EXPECT_TRUE(showsAt(screen, 1, 31, "Энциклопедия  Velmor", 14));
+  EXPECT_TRUE(showsAt(screen, 5, 6, "F1", 12));
+  EXPECT_TRUE(showsAt(screen, 5, 8, " . Рабы", 10));
+  EXPECT_TRUE(showsAt(screen, 8, 6, "F4", 12));
+  EXPECT_TRUE(showsAt(screen, 8, 8, " . Картофель. Зерно", 10));
+  EXPECT_FALSE(screen.waitForText("Налог =", 0ms)) << screen.dump();
+
+  screen.send(kF4);
+  ASSERT_TRUE(screen.waitForTextAt(1, 33, "Картофель. Зерно", kLongWait)) << screen.dump();
+  EXPECT_TRUE(showsAt(screen, 1, 33, "Картофель. Зерно", 14));
+  EXPECT_TRUE(showsAt(screen, 3, 1, "     Картофель и зерно выращиваются рабами и жителями на Ваших землях", 2));
+  EXPECT_TRUE(showsAt(screen, 4, 1, "для продажи.", 2));
+
+  screen.send(" ");  // any key leads back to the guide's menu
+  ASSERT_TRUE(screen.waitForTextAt(1, 31, "Энциклопедия  Velmor", kLongWait)) << screen.dump();
+  ASSERT_TRUE(screen.waitForTextAt(10, 6, "F6", kLongWait)) << screen.dump();
+  EXPECT_TRUE(blank(screen, 3, 1, 80)) << screen.dump();
+
+  screen.send(kEsc);
+  ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+  EXPECT_EQ(screen.rowText(1), kFrame[0]);
+  EXPECT_EQ(screen.rowText(23), kFrame[22]);
+  EXPECT_TRUE(showsAt(screen, 12, 30, "Тема сообщения :", 2));
+  EXPECT_TRUE(showsAt(screen, 20, 30, "F1 - Велморопедия", 2));
+  EXPECT_TRUE(showsAt(screen, 22, 30, kReminder, 12));
+  EXPECT_TRUE(showsAt(screen, 13, 2, " 100 ", 14));
+  EXPECT_FALSE(screen.waitForText("Энциклопедия", 0ms)) << screen.dump();
+  EXPECT_TRUE(isRaw(screen.modes()));
+  // The game goes on: its keys act again.
+  screen.send("e");
+  EXPECT_TRUE(screen.waitForTextAt(11, 2, " 6 ", kLongWait)) << screen.dump();
+}
+
+// The stock and price columns of the five goods, rows 4 to 8.
+std::vector<std::string> marketOf(const PtyScreen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 4; row <= 8; ++row) rows.push_back(screen.text(row, 41, 18));
+  return rows;
+}
+
+std::string marketRow(long stock, long price) {
+  const auto padded = [](std::string text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+  return padded(numberText(stock), 11) + "│" + padded(numberText(price), 6);
+}
+
+TEST_F(GameTest, FirstMarketIsDrawnFromTheFrozenTimeOfDay) {
+  struct Run {
+    std::string_view time;
+    std::filesystem::path folder;
+  };
+  const std::array<Run, 3> runs = {{{kQuietTime, folder.path() / "first"},
+                                    {kQuietTime, folder.path() / "second"},
+                                    {kOtherQuietTime, folder.path() / "other"}}};
+  // Each run has its own folder for its scratch file; their start-ups overlap.
+  std::vector<std::unique_ptr<PtyScreen>> runScreens;
+  std::vector<PtyScreen*> screens;
+  for (const Run& run : runs) {
+    std::filesystem::create_directory(run.folder);
+    runScreens.push_back(std::make_unique<PtyScreen>(programPath("velmor"), frozenClockOptions(run.time, run.folder)));
+    screens.push_back(runScreens.back().get());
+  }
+  ASSERT_TRUE(reachMainMenu(screens)) << screens[0]->dump() << screens[1]->dump() << screens[2]->dump();
+  std::vector<std::vector<std::string>> markets;
+  for (PtyScreen* screen : screens) {
+    ASSERT_TRUE(startNewGame(*screen)) << screen->dump();
+    markets.push_back(marketOf(*screen));
+    // Back at the menu a run draws nothing more, so no second week's market
+    // comes while the others are looked at.
+    ASSERT_TRUE(escapeToMenu(*screen)) << screen->dump();
+  }
+
+  EXPECT_EQ(markets[0], markets[1]);
+  EXPECT_NE(markets[0], markets[2]);
+  // The market that the game's rules draw at the frozen time.
+  const std::vector<std::string> expected = {marketRow(4096, 12), marketRow(9947, 5), marketRow(7448, 7),
+                                             marketRow(332, 151), marketRow(1500, 33)};
+  EXPECT_EQ(markets[0], expected);
 }
 
 }  // namespace

@@ -49,6 +49,17 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+// The bytes that the UTF-8 character at the end of `bytes` still lacks.
+std::size_t missingUtf8Bytes(const char* bytes, std::size_t length) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(length, 4); ++back) {
+    const auto c = static_cast<unsigned char>(bytes[length - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return size > back ? size - back : 0;
+  }
+  return 0;
+}
+
 // The terminal's replies (cursor position reports) go back to the program.
 void writeBack(const char* bytes, std::size_t length, void* user) {
   writeAll(*static_cast<int*>(user), bytes, length);
@@ -163,8 +174,20 @@ bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
   pollfd fd{master_, POLLIN, 0};
   if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return true;
   char buffer[65536];
-  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  ssize_t n = ::read(master_, buffer, sizeof buffer - 3);  // room for a character's rest
   if (n > 0) {
+    // Mended: libvterm 0.1.4 decodes a UTF-8 character split between two
+    // input writes as a replacement glyph (seen after text that follows an
+    // escape sequence), so the rest of a character cut off by the read is
+    // read first; the program wrote it in the same write.
+    for (std::size_t missing = missingUtf8Bytes(buffer, static_cast<std::size_t>(n)); missing > 0;) {
+      pollfd rest{master_, POLLIN, 0};
+      if (::poll(&rest, 1, 100) <= 0) break;
+      const ssize_t more = ::read(master_, buffer + n, missing);
+      if (more <= 0) break;
+      n += more;
+      missing -= static_cast<std::size_t>(more);
+    }
     vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     closed_ = true;  // EIO: every holder of the terminal's side has gone

@@ -49,41 +49,50 @@ std::vector<std::string> numberedWith(std::initializer_list<std::pair<int, std::
 struct BadFile {
   const char* name;
   std::string content;
-  std::vector<float> loaded;            // the 26 values, when it loads
-  std::string_view report;              // else the report
-  std::size_t fieldsReplaced = 0;       // and how many fields it replaced first
+  std::vector<float> loaded;       // the 26 values, when it loads
+  std::string_view report;         // else the report
+  std::size_t fieldsReplaced = 0;  // and how many fields it replaced first
 };
+
+BadFile loads(const char* name, std::string content, std::vector<float> values) {
+  return {name, std::move(content), std::move(values), {}, 0};
+}
+
+BadFile reports(const char* name, std::string content, std::string_view report, std::size_t fieldsReplaced) {
+  return {name, std::move(content), {}, report, fieldsReplaced};
+}
 
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
 std::vector<BadFile> badFiles() {
   const std::string binary = std::string("\x00\x01\x02\xff\xfe\x7f\x1a\x1b", 8);
   return {
-      {"WordsAndJunkGiveZeros", fields(std::vector<std::string>(26, "abc")), std::vector<float>(26, 0.0f)},
-      {"NaNAndInfAreNoNumbers",
-       fields(numberedWith({{1, "NaN"}, {2, "Inf"}, {3, "-Inf"}, {4, "nan"}, {5, "INFINITY"}, {6, "+NaN"}})),
-       valuesWith({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}})},
-      {"BinaryBytesGiveZeros", fields(numberedWith({{1, binary}, {26, binary}})), valuesWith({{1, 0}, {26, 0}})},
-      {"NumbersWithTailsKeepTheirNumber",
-       fields(numberedWith({{1, "12x"}, {2, "1.5e3abc"}, {3, "-.5"}, {4, "&H10"}, {5, "7!"}, {6, "2D2#"}, {7, "1e"}})),
-       valuesWith({{1, 12}, {2, 1500}, {3, -0.5f}, {4, 16}, {5, 7}, {6, 200}, {7, 1}})},
-      {"CommasAndEmptyFieldsGiveZeros", "1,,3, ,5\r\n\r\n" + fields(numbered(26)),
-       // 1, empty, 3, empty, 5, the empty line, then 1 to 20 of the next line.
-       {1, 0, 3, 0, 5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-      {"AMegabyteOfBlanksBeforeTheNumbers", std::string(1 << 20, ' ') + fields(numbered(26)), valuesWith({})},
-      {"AHundredThousandNumbersOnOneLineLoadTheFirst", fields(numbered(100'000)), valuesWith({})},
-      {"ANumberBelowTheSmallestBecomesZero", fields(numberedWith({{9, "1E-50"}, {10, "-1.4E-45"}})),
-       valuesWith({{9, 0}, {10, 0}})},
-      {"TheLargestSingleLoads", fields(numberedWith({{1, "3.402823E+38"}, {2, "-3.402823E+38"}})),
-       valuesWith({{1, 3.402823e38f}, {2, -3.402823e38f}})},
-      {"BeyondSinglePrecisionOverflows", fields(numberedWith({{5, "3.5E+38"}})), {}, kOverflow, 4},
-      {"AHugeExponentOverflows", fields(numberedWith({{1, "1E99999999999999999999"}})), {}, kOverflow, 0},
-      {"AMegabyteOfDigitsOverflows", fields(numberedWith({{3, std::string(1 << 20, '9')}})), {}, kOverflow, 2},
-      {"HexadecimalBeyondSinglePrecisionOverflows", fields(numberedWith({{2, "&H" + std::string(40, 'F')}})), {},
-       kOverflow, 1},
-      {"TooFewNumbersRunPastTheEnd", fields(numbered(25)), {}, kInputPastEnd, 25},
-      {"AnEmptyFileRunsPastTheEnd", "", {}, kInputPastEnd, 0},
-      {"OnlyBlankLinesRunPastTheEnd", "   \r\n\r\n  \r\n", {}, kInputPastEnd, 0},
+      loads("WordsAndJunkGiveZeros", fields(std::vector<std::string>(26, "abc")), std::vector<float>(26, 0.0f)),
+      loads("NaNAndInfAreNoNumbers",
+            fields(numberedWith({{1, "NaN"}, {2, "Inf"}, {3, "-Inf"}, {4, "nan"}, {5, "INFINITY"}, {6, "+NaN"}})),
+            valuesWith({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}})),
+      loads("BinaryBytesGiveZeros", fields(numberedWith({{1, binary}, {26, binary}})), valuesWith({{1, 0}, {26, 0}})),
+      loads("NumbersWithTailsKeepTheirNumber",
+            fields(numberedWith(
+                {{1, "12x"}, {2, "1.5e3abc"}, {3, "-.5"}, {4, "&H10"}, {5, "7!"}, {6, "2D2#"}, {7, "1e"}})),
+            valuesWith({{1, 12}, {2, 1500}, {3, -0.5f}, {4, 16}, {5, 7}, {6, 200}, {7, 1}})),
+      // 1, empty, 3, empty, 5, the empty line, then 1 to 20 of the next line.
+      loads("CommasAndEmptyFieldsGiveZeros", "1,,3, ,5\r\n\r\n" + fields(numbered(26)),
+            {1, 0, 3, 0, 5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}),
+      loads("AMegabyteOfBlanksBeforeTheNumbers", std::string(1 << 20, ' ') + fields(numbered(26)), valuesWith({})),
+      loads("AHundredThousandNumbersOnOneLineLoadTheFirst", fields(numbered(100'000)), valuesWith({})),
+      loads("ANumberBelowTheSmallestBecomesZero", fields(numberedWith({{9, "1E-50"}, {10, "-1.4E-45"}})),
+            valuesWith({{9, 0}, {10, 0}})),
+      loads("TheLargestSingleLoads", fields(numberedWith({{1, "3.402823E+38"}, {2, "-3.402823E+38"}})),
+            valuesWith({{1, 3.402823e38f}, {2, -3.402823e38f}})),
+      reports("BeyondSinglePrecisionOverflows", fields(numberedWith({{5, "3.5E+38"}})), kOverflow, 4),
+      reports("AHugeExponentOverflows", fields(numberedWith({{1, "1E99999999999999999999"}})), kOverflow, 0),
+      reports("AMegabyteOfDigitsOverflows", fields(numberedWith({{3, std::string(1 << 20, '9')}})), kOverflow, 2),
+      reports("HexadecimalBeyondSinglePrecisionOverflows", fields(numberedWith({{2, "&H" + std::string(40, 'F')}})),
+              kOverflow, 1),
+      reports("TooFewNumbersRunPastTheEnd", fields(numbered(25)), kInputPastEnd, 25),
+      reports("AnEmptyFileRunsPastTheEnd", "", kInputPastEnd, 0),
+      reports("OnlyBlankLinesRunPastTheEnd", "   \r\n\r\n  \r\n", kInputPastEnd, 0),
   };
 }
 

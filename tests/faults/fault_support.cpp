@@ -177,15 +177,23 @@ bool readOnce(int master, int waitMs) {
 
 }  // namespace
 
-bool BarePty::drain(std::chrono::milliseconds duration) {
+void BarePty::drain(std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;
-  bool any = false;
   while (master_ >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left <= 0ms) break;
-    any = readOnce(master_, static_cast<int>(std::min(left, 20ms).count())) || any;
+    if (left <= 0ms) return;
+    readOnce(master_, static_cast<int>(std::min(left, 20ms).count()));
   }
-  return any;
+}
+
+bool BarePty::awaitOutput(std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (master_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= 0ms) return false;
+    if (readOnce(master_, static_cast<int>(std::min(left, 20ms).count()))) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> BarePty::drainUntilAppears(FolderWatch& watch, std::string_view prefix,

@@ -82,8 +82,10 @@ class BarePty {
 
   pid_t pid() const { return pid_; }
   void send(std::string_view bytes);
-  // Reads and drops output for `duration`; true when any came.
-  bool drain(std::chrono::milliseconds duration);
+  // Reads and drops output for `duration`.
+  void drain(std::chrono::milliseconds duration);
+  // Reads until the first output comes; false when none came in time.
+  bool awaitOutput(std::chrono::milliseconds timeout);
   // Reads and drops output until a name starting with `prefix` appears in
   // the watched folder; the name, or none on timeout. Output is read all the
   // while, so the program never waits on a full terminal.

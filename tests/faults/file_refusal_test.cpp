@@ -124,7 +124,9 @@ TEST_P(FileRefused, ReportsAndChangesNothingElse) {
   // The load never got to a value; a save never touches the game. The weekly
   // step has moved the calendar and the market before the file work, which
   // is the game's own doing.
-  if (refusal.action != Action::WeeklyStep) EXPECT_TRUE(sameEstate(game.estate, estateBefore));
+  if (refusal.action != Action::WeeklyStep) {
+    EXPECT_TRUE(sameEstate(game.estate, estateBefore));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

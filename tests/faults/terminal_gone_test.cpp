@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "console/headless.h"
@@ -48,7 +49,7 @@ TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
   const Loss loss = GetParam();
   FolderWatch watch(folder.path());
   BarePty game(folder.path());
-  ASSERT_TRUE(game.drain(10s)) << "the game shows nothing";
+  ASSERT_TRUE(game.awaitOutput(10s)) << "the game shows nothing";
 
   if (loss.autosave) {
     // Options, Enter turns the autosave on, Esc back (a read of its own, so
@@ -85,12 +86,16 @@ TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
 
   const auto end = game.waitForEnd(5s);
   ASSERT_TRUE(end.has_value()) << "the game did not end";
-  const auto took = Clock::now() - lostAt;
-  EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_LT(end->cpu - cpuBefore, 250ms) << "processor time after the loss: " << (end->cpu - cpuBefore).count()
-                                         << " us";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lostAt);
+  const auto cpuAfter = std::chrono::duration_cast<std::chrono::milliseconds>(end->cpu - cpuBefore);
+  std::printf("%s: ended %lld ms after the loss, using %lld ms of processor time\n", loss.name,
+              static_cast<long long>(took.count()), static_cast<long long>(cpuAfter.count()));
+  EXPECT_LT(took, 1s);
+  EXPECT_LT(cpuAfter, 250ms) << "processor time after the loss";
   EXPECT_TRUE(endedRightly(loss, end->status)) << "wait status " << end->status;
-  if (!loss.closeTerminal) EXPECT_TRUE(restoredModes(game.modes()));
+  if (!loss.closeTerminal) {
+    EXPECT_TRUE(restoredModes(game.modes()));
+  }
 
   // Nothing half-written: no temporary, no scratch file; an autosave, if
   // the weekly step got that far, is whole.

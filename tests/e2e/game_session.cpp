@@ -66,8 +66,11 @@ bool reachMainMenu(std::span<PtyScreen* const> screens) {
 }
 
 bool showsGameScreen(const PtyScreen& screen) {
+  // The terminal gets an update in the order of the cells, the game draws
+  // the fields in its own order: the frame's last row, the first field (the
+  // tax) and the last (the price of mercenaries) tell a whole update.
   return screen.text(1, 1, 2) == "╔═" && screen.text(23, 1, 2) == "╚═" && containsPercent(screen) &&
-         screen.glyph(13, 3) != " ";
+         screen.glyph(8, 54) != " ";
 }
 
 bool awaitGameScreen(PtyScreen& screen) {

@@ -72,7 +72,7 @@ bool reachMainMenu(PtyScreen& screen);
 // The same for several runs at once, so that their start-ups overlap.
 bool reachMainMenu(std::span<PtyScreen* const> screens);
 
-// Whether the game frame and the numbers of a pass are on the screen.
+// Whether the game frame and all the numbers of a pass are on the screen.
 bool showsGameScreen(const PtyScreen& screen);
 
 // Waits for the game frame with the numbers of a pass drawn over it.

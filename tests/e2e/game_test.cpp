@@ -20,7 +20,9 @@ namespace {
 
 using namespace e2e;
 
-bool matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
+bool matches(const std::string& text, const char* pattern) {
+  return std::regex_match(text, std::regex(pattern));
+}
 
 // The game frame of rows 1 to 23, as the player sees it.
 const std::array<std::string, 23> kFrame = {
@@ -73,9 +75,9 @@ int glyphCount(std::string_view text) { return static_cast<int>(glyphsOf(text).s
                                    int colour) {
   const std::string shown = screen.text(row, column, glyphCount(text));
   if (shown != text) {
-    return ::testing::AssertionFailure() << "row " << row << " column " << column << " shows \"" << shown
-                                         << "\", not \"" << text << "\"\n"
-                                         << screen.dump();
+    return ::testing::AssertionFailure()
+           << "row " << row << " column " << column << " shows \"" << shown << "\", not \"" << text << "\"\n"
+           << screen.dump();
   }
   const std::vector<std::string> glyphs = glyphsOf(text);
   for (int i = 0; i < static_cast<int>(glyphs.size()); ++i) {
@@ -87,10 +89,13 @@ int glyphCount(std::string_view text) { return static_cast<int>(glyphsOf(text).s
   return ::testing::AssertionSuccess();
 }
 
-// A number as the screen and the files show it: the sign place, the digits,
-// a blank.
-std::string numberText(long value) {
-  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
+// A number of 0 or more as the screen shows it: a blank, the digits, a blank.
+std::string numberText(long value) { return " " + std::to_string(value) + " "; }
+
+std::string repeated(std::string_view glyph, int times) {
+  std::string line;
+  for (int i = 0; i < times; ++i) line += glyph;
+  return line;
 }
 
 long numberAt(const PtyScreen& screen, int row, int column, int length) {
@@ -99,6 +104,30 @@ long numberAt(const PtyScreen& screen, int row, int column, int length) {
 
 bool blank(const PtyScreen& screen, int row, int column, int length) {
   return screen.text(row, column, length) == std::string(static_cast<std::size_t>(length), ' ');
+}
+
+// A text expected at a place.
+struct Shown {
+  int row;
+  int column;
+  std::string text;
+};
+
+// Waits until all of `texts` show: one update of the screen can reach the
+// terminal in several reads.
+::testing::AssertionResult eventuallyShows(PtyScreen& screen, const std::vector<Shown>& texts) {
+  const auto missing = [&]() -> const Shown* {
+    for (const Shown& shown : texts) {
+      if (screen.text(shown.row, shown.column, glyphCount(shown.text)) != shown.text) return &shown;
+    }
+    return nullptr;
+  };
+  if (waitUntil(screen, [&] { return missing() == nullptr; })) return ::testing::AssertionSuccess();
+  const Shown& first = *missing();
+  return ::testing::AssertionFailure() << "row " << first.row << " column " << first.column << " shows \""
+                                       << screen.text(first.row, first.column, glyphCount(first.text))
+                                       << "\", not \"" << first.text << "\"\n"
+                                       << screen.dump();
 }
 
 // The message area of a freshly drawn frame: no subject, empty body rows.
@@ -117,18 +146,12 @@ TEST_F(GameTest, StartUpReachesTheMenuAndEscEndsTheProgramLeavingItShown) {
   ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
 
   const auto expectMenu = [&] {
-    const std::string top = "╔" + [] {
-      std::string line;
-      for (int i = 0; i < 72; ++i) line += "═";
-      return line;
-    }();
-    EXPECT_TRUE(showsAt(screen, 1, 4, top + "╗", 4));
+    EXPECT_TRUE(showsAt(screen, 1, 4, "╔" + repeated("═", 72) + "╗", 4));
     for (int row = 2; row <= 15; ++row) {
       EXPECT_TRUE(showsAt(screen, row, 4, "║", 4));
       EXPECT_TRUE(showsAt(screen, row, 77, "║", 4));
     }
-    EXPECT_TRUE(showsAt(screen, 16, 4, "╚", 4));
-    EXPECT_TRUE(showsAt(screen, 16, 77, "╝", 4));
+    EXPECT_TRUE(showsAt(screen, 16, 4, "╚" + repeated("═", 72) + "╝", 4));
     EXPECT_TRUE(showsAt(screen, 17, 38, "МЕНЮ", 10));
     EXPECT_TRUE(showsAt(screen, 23, 1, "Version 2.01", 5));
     const std::array<std::string_view, 5> lines = {"NEW GAME     N", "SAVE GAME    S", "LOAD GAME    L",
@@ -160,9 +183,9 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   // The day and the market are checked for their form here; which day it is
   // depends on how long the test took to look.
   std::vector<Field> fields = {
-      {15, 20, " 50 %  ", 14}, {2, 6, " 1 ", 14},  {2, 17, " 1 ", 14},  {2, 25, screen.text(2, 25, 3), 14},
-      {4, 2, " 10 ", 10},      {5, 2, " 10 ", 10}, {6, 2, " 0 ", 10},   {7, 2, " 0 ", 10},
-      {8, 2, " 10 ", 4},       {9, 2, " 105 ", 4}, {10, 2, " 10 ", 4},  {11, 2, " 5 ", 3},
+      {15, 20, " 50 %  ", 14}, {2, 6, " 1 ", 14},    {2, 17, " 1 ", 14}, {2, 25, screen.text(2, 25, 3), 14},
+      {4, 2, " 10 ", 10},      {5, 2, " 10 ", 10},   {6, 2, " 0 ", 10},  {7, 2, " 0 ", 10},
+      {8, 2, " 10 ", 4},       {9, 2, " 105 ", 4},   {10, 2, " 10 ", 4}, {11, 2, " 5 ", 3},
       {12, 2, " 5 ", 3},       {13, 2, " 100 ", 14},
   };
   EXPECT_TRUE(matches(fields[3].text, " [1-7] ")) << fields[3].text;
@@ -223,42 +246,39 @@ TEST_F(GameTest, ShortSessionBuysRetypesAQuantityAndPlants) {
 
   // One potato.
   screen.send("e");
-  ASSERT_TRUE(screen.waitForTextAt(11, 2, " 6 ", kLongWait)) << screen.dump();
-  EXPECT_EQ(numberAt(screen, 13, 2, 6), 100 - price);
-  EXPECT_EQ(numberAt(screen, 4, 41, 11), stock - 1);
+  ASSERT_TRUE(eventuallyShows(
+      screen, {{11, 2, " 6 "}, {13, 2, numberText(100 - price)}, {4, 41, numberText(stock - 1)}}));
 
   // A typed quantity: a line that is no number is typed again.
   screen.send("q");
-  ASSERT_TRUE(screen.waitForTextAt(14, 30, "Сколько? ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{12, 47, "Картофель"}, {14, 30, "Сколько? "}}));
   EXPECT_TRUE(showsAt(screen, 12, 47, "Картофель", 14));
   EXPECT_TRUE(showsAt(screen, 14, 30, "Сколько?", 14));
   screen.send("abc");
-  ASSERT_TRUE(screen.waitForTextAt(14, 30, "Сколько? abc", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{14, 30, "Сколько? abc"}}));
   screen.send(kEnter);
-  ASSERT_TRUE(screen.waitForTextAt(16, 1, "Redo from start", kLongWait)) << screen.dump();
-  ASSERT_TRUE(screen.waitForTextAt(17, 1, "Сколько? ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{16, 1, "Redo from start"}, {17, 1, "Сколько? "}}));
   EXPECT_TRUE(blank(screen, 15, 29, 51)) << screen.dump();  // the row after the typed line holds nothing new
-  EXPECT_EQ(screen.cursor().row, 17);
-  EXPECT_EQ(screen.cursor().column, 10);
+  EXPECT_EQ(screen.cursor(), (CursorPosition{17, 10, true}));
   screen.send("2\r");
-  ASSERT_TRUE(screen.waitForTextAt(11, 2, " 8 ", kLongWait)) << screen.dump();
-  EXPECT_EQ(numberAt(screen, 13, 2, 6), 100 - 3 * price);
-  EXPECT_EQ(numberAt(screen, 4, 41, 11), stock - 3);
-  // The frame drawn again took the prompt and the message away.
+  // The frame drawn again takes the prompt and the messages away.
+  ASSERT_TRUE(eventuallyShows(screen, {{11, 2, " 8 "},
+                                       {13, 2, numberText(100 - 3 * price)},
+                                       {4, 41, numberText(stock - 3)},
+                                       {16, 1, kFrame[15]},
+                                       {17, 1, kFrame[16]}}));
   EXPECT_TRUE(messageAreaIsBlank(screen)) << screen.dump();
-  EXPECT_EQ(screen.rowText(16), kFrame[15]);
-  EXPECT_EQ(screen.rowText(17), kFrame[16]);
 
   // Planting three sotkas of the eight potatoes.
   screen.send("1");
-  ASSERT_TRUE(screen.waitForTextAt(14, 30, "Сколько? ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{12, 47, "Посадка картофеля"}, {14, 30, "Сколько? "}}));
   EXPECT_TRUE(showsAt(screen, 12, 47, "Посадка картофеля", 14));
   screen.send("3\r");
-  ASSERT_TRUE(screen.waitForTextAt(6, 2, " 3 ", kLongWait)) << screen.dump();
-  EXPECT_EQ(screen.text(4, 2, 5), " 10  ");   // land
-  EXPECT_EQ(screen.text(5, 2, 5), " 7   ");   // free land
-  EXPECT_EQ(screen.text(7, 2, 5), " 0   ");   // grain planted
-  EXPECT_EQ(screen.text(11, 2, 5), " 5   ");  // potatoes left
+  ASSERT_TRUE(eventuallyShows(screen, {{4, 2, " 10  "},      // land
+                                       {5, 2, " 7   "},      // free land
+                                       {6, 2, " 3   "},      // potatoes planted
+                                       {7, 2, " 0   "},      // grain planted
+                                       {11, 2, " 5   "}}));  // potatoes left
   EXPECT_EQ(numberAt(screen, 13, 2, 6), 100 - 3 * price);
   EXPECT_TRUE(messageAreaIsBlank(screen)) << screen.dump();
 }
@@ -278,11 +298,14 @@ TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
   const long price = numberAt(screen, 4, 53, 6);
   const long stock = numberAt(screen, 4, 41, 11);
   screen.send("e");  // a game that differs from a new one
-  ASSERT_TRUE(screen.waitForTextAt(11, 2, " 6 ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(
+      screen, {{11, 2, " 6 "}, {13, 2, numberText(100 - price)}, {4, 41, numberText(stock - 1)}}));
   ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
 
   screen.send("s");
-  ASSERT_TRUE(screen.waitForTextAt(13, 1, "В него будет сохранена игра : ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{3, 33, "   SAVE GAME:   "},
+                                       {12, 1, "Введите имя файла (не указывая расширение)."},
+                                       {13, 1, "В него будет сохранена игра : "}}));
   EXPECT_TRUE(showsAt(screen, 3, 33, "   SAVE GAME:   ", 10));
   EXPECT_TRUE(showsAt(screen, 12, 1, "Введите имя файла (не указывая расширение).", 12));
   screen.send("trip\r");
@@ -298,22 +321,24 @@ TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
   const std::vector<std::string> numbers = numbersOf(content);
   ASSERT_EQ(numbers.size(), 26u) << content;
   for (const std::string& number : numbers) EXPECT_TRUE(matches(number, "-?[0-9]*\\.?[0-9]+")) << number;
-  const std::vector<std::string> start = {std::to_string(100 - price), "10", "10", "10", "105", "5", "6", "0", "0",
-                                          "1", "1"};
+  const std::vector<std::string> start = {
+      std::to_string(100 - price), "10", "10", "10", "105", "5", "6", "0", "0", "1", "1"};
   EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + 11), start) << content;
-  EXPECT_EQ(numbers[14], std::to_string(price));       // pricePotatoes
-  EXPECT_EQ(numbers[20], std::to_string(stock - 1));   // stockPotatoes
-  EXPECT_EQ(numbers[24], ".5");                        // taxRate
-  EXPECT_EQ(numbers[25], "0");                         // armyOnCampaign
+  EXPECT_EQ(numbers[14], std::to_string(price));      // pricePotatoes
+  EXPECT_EQ(numbers[20], std::to_string(stock - 1));  // stockPotatoes
+  EXPECT_EQ(numbers[24], ".5");                       // taxRate
+  EXPECT_EQ(numbers[25], "0");                        // armyOnCampaign
   const int savedDay = std::stoi(numbers[11]);
   ASSERT_TRUE(savedDay >= 1 && savedDay <= 7) << content;
 
   // A new game replaces the one in memory; the load brings the saved one back.
   ASSERT_TRUE(startNewGame(screen)) << screen.dump();
-  ASSERT_TRUE(screen.waitForTextAt(11, 2, " 5 ", kLongWait)) << screen.dump();
+  ASSERT_EQ(screen.text(11, 2, 3), " 5 ") << screen.dump();
   ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
   screen.send("l");
-  ASSERT_TRUE(screen.waitForTextAt(13, 1, "для загрузки : ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{3, 33, "   LOAD GAME:   "},
+                                       {12, 1, "Введите имя сохраненной игры (не указывая расширение)"},
+                                       {13, 1, "для загрузки : "}}));
   EXPECT_TRUE(showsAt(screen, 3, 33, "   LOAD GAME:   ", 10));
   EXPECT_TRUE(showsAt(screen, 12, 1, "Введите имя сохраненной игры (не указывая расширение)", 12));
   screen.send("trip\r");
@@ -334,7 +359,7 @@ TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
   PtyScreen screen = startVelmor(folder.path());
   ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
   screen.send("L");
-  ASSERT_TRUE(screen.waitForTextAt(13, 1, "для загрузки : ", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{13, 1, "для загрузки : "}}));
   screen.send("nosuch\r");
   ASSERT_TRUE(screen.waitForText("Hit any key to return to system", kLongWait)) << screen.dump();
 
@@ -343,8 +368,9 @@ TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
     if (screen.rowText(row).starts_with("File not found")) reportRow = row;
   }
   ASSERT_NE(reportRow, 0) << screen.dump();
-  EXPECT_TRUE(matches(screen.rowText(reportRow),
-                      "File not found in line [0-9]+ of module VELMOR3  at address [0-9A-F]{4}:[0-9A-F]{4} *"))
+  EXPECT_TRUE(
+      matches(screen.rowText(reportRow),
+              "File not found in line [0-9]+ of module VELMOR3  at address [0-9A-F]{4}:[0-9A-F]{4} *"))
       << screen.rowText(reportRow);
   EXPECT_EQ(screen.text(13, 1, 21), "для загрузки : nosuch");
   EXPECT_EQ(screen.text(reportRow + 2, 1, 31), "Hit any key to return to system");
@@ -375,9 +401,10 @@ TEST_F(GameTest, F1OpensTheGuideAndItsEscReturnsToTheGameFrame) {
   EXPECT_FALSE(screen.waitForText("Налог =", 0ms)) << screen.dump();
 
   screen.send(kF4);
-  ASSERT_TRUE(screen.waitForTextAt(1, 33, "Картофель. Зерно", kLongWait)) << screen.dump();
+  ASSERT_TRUE(eventuallyShows(screen, {{1, 33, "Картофель. Зерно"}, {4, 1, "для продажи."}}));
   EXPECT_TRUE(showsAt(screen, 1, 33, "Картофель. Зерно", 14));
-  EXPECT_TRUE(showsAt(screen, 3, 1, "     Картофель и зерно выращиваются рабами и жителями на Ваших землях", 2));
+  EXPECT_TRUE(
+      showsAt(screen, 3, 1, "     Картофель и зерно выращиваются рабами и жителями на Ваших землях", 2));
   EXPECT_TRUE(showsAt(screen, 4, 1, "для продажи.", 2));
 
   screen.send(" ");  // any key leads back to the guide's menu
@@ -397,7 +424,7 @@ TEST_F(GameTest, F1OpensTheGuideAndItsEscReturnsToTheGameFrame) {
   EXPECT_TRUE(isRaw(screen.modes()));
   // The game goes on: its keys act again.
   screen.send("e");
-  EXPECT_TRUE(screen.waitForTextAt(11, 2, " 6 ", kLongWait)) << screen.dump();
+  EXPECT_TRUE(eventuallyShows(screen, {{11, 2, " 6 "}}));
 }
 
 // The stock and price columns of the five goods, rows 4 to 8.
@@ -408,7 +435,9 @@ std::vector<std::string> marketOf(const PtyScreen& screen) {
 }
 
 std::string marketRow(long stock, long price) {
-  const auto padded = [](std::string text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+  const auto padded = [](std::string text, std::size_t width) {
+    return text + std::string(width - text.size(), ' ');
+  };
   return padded(numberText(stock), 11) + "│" + padded(numberText(price), 6);
 }
 
@@ -425,7 +454,8 @@ TEST_F(GameTest, FirstMarketIsDrawnFromTheFrozenTimeOfDay) {
   std::vector<PtyScreen*> screens;
   for (const Run& run : runs) {
     std::filesystem::create_directory(run.folder);
-    runScreens.push_back(std::make_unique<PtyScreen>(programPath("velmor"), frozenClockOptions(run.time, run.folder)));
+    runScreens.push_back(
+        std::make_unique<PtyScreen>(programPath("velmor"), frozenClockOptions(run.time, run.folder)));
     screens.push_back(runScreens.back().get());
   }
   ASSERT_TRUE(reachMainMenu(screens)) << screens[0]->dump() << screens[1]->dump() << screens[2]->dump();

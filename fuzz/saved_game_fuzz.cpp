@@ -12,7 +12,6 @@
 //   and saving that Estate writes the very same bytes: one save and load
 //   round each value once, and further ones change nothing.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
@@ -74,20 +73,41 @@ void checkLoaded(const Estate& estate) {
   }
 }
 
+// The fuzzer's own folder, where it keeps its corpus, and the one the saved
+// games are read in (file names are upper-cased, so a plain name is used
+// from inside the folder).
+fs::path gFuzzerFolder;
+fs::path gGamesFolder;
+
+// The games' folder as the current folder for one input.
+struct InGamesFolder {
+  InGamesFolder() { fs::current_path(gGamesFolder); }
+  ~InGamesFolder() { fs::current_path(gFuzzerFolder); }
+};
+
+void removeGamesFolder() {
+  std::error_code ignored;
+  fs::remove_all(gGamesFolder, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A tmpfs keeps the many writes and renames cheap where there is one.
   const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   std::string folder = (base / "velmor-fuzz-XXXXXX").string();
-  if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) {
+  if (!mkdtemp(folder.data())) {
     std::perror("velmor-fuzz folder");
     std::abort();
   }
+  gFuzzerFolder = fs::current_path();
+  gGamesFolder = folder;
+  std::atexit(removeGamesFolder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InGamesFolder inside;
   std::ofstream(kStoredName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 

@@ -84,6 +84,11 @@ void printText(Console& con, std::string_view text, PrintEnding ending) {
   }
 }
 
+void printLineAt(Console& con, int row, int column, std::string_view text, std::source_location where) {
+  placeCursor(con, row, column, where);
+  printText(con, text, PrintEnding::LineEnd);
+}
+
 void printNumber(Console& con, float value, PrintEnding ending) {
   printText(con, numberText(value), ending);
 }

@@ -37,6 +37,10 @@ void placeCursor(Console& con, int row, int column,
                  std::source_location where = std::source_location::current());
 void printText(Console& con, std::string_view text, PrintEnding ending);
 void printNumber(Console& con, float value, PrintEnding ending);
+// A text placed at a row and column and followed by a line end: how the
+// screens lay out their fixed texts.
+void printLineAt(Console& con, int row, int column, std::string_view text,
+                 std::source_location where = std::source_location::current());
 
 // The primitives that prints and the line input's echo are made of.
 void writeChar(Console& con, std::uint8_t code);

@@ -39,32 +39,27 @@ constexpr int kMenuRow = 19;
 constexpr int kMenuColumn = 33;
 constexpr int kVersionColour = 5;
 
-void printAt(Console& con, int row, int column, std::string_view text) {
-  placeCursor(con, row, column);
-  printText(con, text, PrintEnding::LineEnd);
-}
-
 void drawMainMenu(Console& con) {
   clearScreen(con);
   drawMenuBackdrop(con);
   setColour(con, kVersionColour);
-  printAt(con, 23, 1, "Version 2.01");
+  printLineAt(con, 23, 1, "Version 2.01");
   setColour(con, kMenuColour);
   for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
-    printAt(con, kMenuRow + i, kMenuColumn, kMenuLines[i]);
+    printLineAt(con, kMenuRow + i, kMenuColumn, kMenuLines[i]);
   }
 }
 
 void drawOptions(Console& con, const Game& game) {
   setColour(con, 14);
-  printAt(con, 1, 38, "ОПЦИИ"_cp);
-  printAt(con, 15, 31, "ESC Выход в МЕНЮ..."_cp);
+  printLineAt(con, 1, 38, "ОПЦИИ"_cp);
+  printLineAt(con, 15, 31, "ESC Выход в МЕНЮ..."_cp);
   // Both value texts are four characters, so one covers the other.
   const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_cp : "ВКЛ "_cp;
   setColour(con, 10);
-  printAt(con, 12, 31, "AUTOSAVE.SAV :");
+  printLineAt(con, 12, 31, "AUTOSAVE.SAV :");
   setColour(con, 4);
-  printAt(con, 12, 46, value);
+  printLineAt(con, 12, 46, value);
 }
 
 }  // namespace

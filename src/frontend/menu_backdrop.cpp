@@ -21,11 +21,6 @@ std::string repeated(std::string_view code, int count) {
   return out;
 }
 
-void printAt(Console& con, int row, int column, std::string_view text) {
-  placeCursor(con, row, column);
-  printText(con, text, PrintEnding::LineEnd);
-}
-
 }  // namespace
 
 // Outlined strokes as in the numeral: vertical strokes four columns wide,
@@ -89,24 +84,24 @@ void drawBackdropFrame(Console& con) {
   const std::string top = std::string("╔"_cp) + repeated("═"_cp, kFrameInnerWidth) + std::string("╗"_cp);
   const std::string side = std::string("║"_cp) + std::string(kFrameInnerWidth, ' ') + std::string("║"_cp);
   const std::string bottom = std::string("╚"_cp) + repeated("═"_cp, kFrameInnerWidth) + std::string("╝"_cp);
-  printAt(con, 1, kFrameColumn, top);
-  for (int row = 2; row <= 15; ++row) printAt(con, row, kFrameColumn, side);
-  printAt(con, 16, kFrameColumn, bottom);
+  printLineAt(con, 1, kFrameColumn, top);
+  for (int row = 2; row <= 15; ++row) printLineAt(con, row, kFrameColumn, side);
+  printLineAt(con, 16, kFrameColumn, bottom);
 }
 
 void drawBackdropBanner(Console& con) {
   setColour(con, kBannerColour);
   for (int row = 0; row < kBannerLetterHeight; ++row) {
-    printAt(con, kBannerRow + row, kBannerColumn, bannerLine(row));
+    printLineAt(con, kBannerRow + row, kBannerColumn, bannerLine(row));
   }
 }
 
 void drawBackdropNumeral(Console& con) {
   setColour(con, kNumeralColour);
   for (int row = 0; row < static_cast<int>(kNumeralLines.size()); ++row) {
-    printAt(con, kNumeralRow + row, kNumeralColumn, kNumeralLines[row]);
+    printLineAt(con, kNumeralRow + row, kNumeralColumn, kNumeralLines[row]);
   }
-  printAt(con, 17, 38, "МЕНЮ"_cp);
+  printLineAt(con, 17, 38, "МЕНЮ"_cp);
 }
 
 void drawMenuBackdrop(Console& con) {

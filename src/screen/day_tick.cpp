@@ -44,22 +44,17 @@ void showTaxMood(Console& con, const Estate& estate) {
   showEstateMessage(con, "Народ о налогах..."_cp, lines);
 }
 
-void placeText(Console& con, int row, int column, std::string_view text) {
-  placeCursor(con, row, column);
-  printText(con, text, PrintEnding::LineEnd);
-}
-
 bool isKey(const std::string& key, char code) { return key.size() == 1 && key[0] == code; }
 
 // Drawn again and again until any key, which is used up.
 void showDeathScreen(Console& con) {
   drawFrame(con);  // leaves the light red of the reminder set
   for (;;) {
-    placeText(con, 12, 47, "Кто-то повёлся!!!"_cp);
-    placeText(con, 14, 30, "Вам жалко было немного понизить налог?"_cp);
-    placeText(con, 15, 30, "Собаке собачья смерть!!! Весь"_cp);
-    placeText(con, 16, 30, "трон залит Вашей кровью!!!"_cp);
-    placeText(con, 17, 30, "Вот что значит не выполнять требования!!!"_cp);
+    printLineAt(con, 12, 47, "Кто-то повёлся!!!"_cp);
+    printLineAt(con, 14, 30, "Вам жалко было немного понизить налог?"_cp);
+    printLineAt(con, 15, 30, "Собаке собачья смерть!!! Весь"_cp);
+    printLineAt(con, 16, 30, "трон залит Вашей кровью!!!"_cp);
+    printLineAt(con, 17, 30, "Вот что значит не выполнять требования!!!"_cp);
     if (!pollKey(con).empty()) return;
     waitForKey(con, std::nullopt);
   }
@@ -70,14 +65,14 @@ void showDeathScreen(Console& con) {
 NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
   setColour(con, kMessageColour);
   for (;;) {
-    placeText(con, 12, 47, "Бунт!!!"_cp);
-    placeText(con, 14, 30, "Из-за высокого налога жители взбунтовались"_cp);
-    placeText(con, 15, 30, "и требуют немедленного его понижения!!!"_cp);
+    printLineAt(con, 12, 47, "Бунт!!!"_cp);
+    printLineAt(con, 14, 30, "Из-за высокого налога жители взбунтовались"_cp);
+    printLineAt(con, 15, 30, "и требуют немедленного его понижения!!!"_cp);
     placeCursor(con, 16, 30);
     printText(con, "А также "_cp, PrintEnding::NoEnd);
     printNumber(con, ransom, PrintEnding::NoEnd);
     printText(con, " монет за Вашу жизнь."_cp, PrintEnding::LineEnd);
-    placeText(con, 17, 30, "Вы согласны с их требованиями (y/n)?"_cp);
+    printLineAt(con, 17, 30, "Вы согласны с их требованиями (y/n)?"_cp);
     const std::string key = pollKey(con);
     // Kept as is: only the lower-case letters answer; "Y", "N" and Esc draw
     // the box again.

@@ -5,7 +5,6 @@
 // or ends with its report, and nothing else happens.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <optional>
 #include <string>
 #include <vector>

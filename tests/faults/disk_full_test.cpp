@@ -11,7 +11,6 @@
 #include <csignal>
 #include <memory>
 
-#include "console/cp866.h"
 #include "e2e/pty_screen.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"

@@ -1,6 +1,5 @@
 #include "faults/fault_support.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -19,7 +18,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <vector>
 
 #include "e2e/pty_screen.h"
 
@@ -130,8 +128,8 @@ std::chrono::microseconds cpuTimeOf(pid_t pid) {
   return std::chrono::microseconds(ticks * 1'000'000 / ::sysconf(_SC_CLK_TCK));
 }
 
-BarePty::BarePty(const fs::path& folder, std::string_view program) {
-  const std::string path = programPath(program).string();
+BarePty::BarePty(const fs::path& folder) {
+  const std::string path = programPath("velmor").string();
   const std::string where = folder.string();
   winsize size{};
   size.ws_row = 25;

@@ -75,7 +75,7 @@ std::chrono::microseconds cpuTimeOf(pid_t pid);
 // other end, as a terminal window does when it is closed.
 class BarePty {
  public:
-  explicit BarePty(const std::filesystem::path& folder, std::string_view program = "velmor");
+  explicit BarePty(const std::filesystem::path& folder);
   ~BarePty();
   BarePty(const BarePty&) = delete;
   BarePty& operator=(const BarePty&) = delete;

@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "console/headless.h"
-#include "console/error.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
 #include "faults/fault_support.h"

@@ -1,6 +1,6 @@
-// velmor_soak [YEARS [SEED]]: plays YEARS game years (1000 when not given)
-// of random play on the headless console, prints the figures, and fails when
-// an invariant broke.
+// velmor_soak [YEARS]: plays YEARS game years (1000 when not given) of
+// random play on the headless console, prints the figures, and fails when an
+// invariant broke.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,9 +10,8 @@
 int main(int argc, char** argv) {
   SoakOptions options;
   options.years = argc > 1 ? std::atol(argv[1]) : 1000;
-  options.seed = argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
   if (options.years <= 0) {
-    std::fprintf(stderr, "usage: %s [YEARS [SEED]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [YEARS]\n", argv[0]);
     return 2;
   }
   const SoakFigures figures = runSoak(options);

@@ -1,12 +1,10 @@
 #include "soak/soak_player.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -36,8 +34,10 @@ constexpr std::string_view kSaveName = "soak.sav";
 
 // The player: keys for the command loop at random moments, answers to the
 // estate messages, the revolt and the death screen, and amounts typed at
-// the prompts. It sees only what a player sees: whether a line is being
-// typed (the cursor mark), and whether a key is awaited.
+// the prompts. It goes by what a player knows: whether a line is being typed
+// (the cursor mark shows), whether a message stands in the message area, and
+// whether the game waits for a key. Its keys reach the game through the
+// headless platform's script and virtual clock.
 class SoakPlatform final : public Platform {
  public:
   enum class Phase { DayTick, CommandLoop };
@@ -182,9 +182,7 @@ class SoakPlatform final : public Platform {
   // only its own area out of the comparison.
   void checkFrame(bool message) {
     ++figures_.frameChecks;
-    static HeadlessPlatform unused;
-    Console fresh;
-    fresh.platform = &unused;
+    Console fresh;  // drawn only, never shown
     drawFrame(fresh);
     drawLiveFields(fresh, game_.estate);
     for (int row = 1; row <= kFrameRows; ++row) {
@@ -229,7 +227,6 @@ class SoakFolder {
   }
   SoakFolder(const SoakFolder&) = delete;
   SoakFolder& operator=(const SoakFolder&) = delete;
-  const fs::path& path() const { return path_; }
 
  private:
   fs::path previous_;
@@ -258,6 +255,12 @@ class Soak {
         } else {
           platform_.violation("the report \"" + error.message + "\" in line " + std::to_string(error.site.line));
         }
+        next = NextScreen::NewGame;
+      } catch (const BreakKey&) {
+        platform_.violation("the break key, which the player never types");
+        next = NextScreen::NewGame;
+      } catch (const ScriptExhausted&) {
+        platform_.violation("a wait for a key that the player was not given");
         next = NextScreen::NewGame;
       }
     }

@@ -104,12 +104,25 @@ struct Program {
     }
   }
 
-  // Waits until the output from `from` on holds `text`.
+  // One read of what arrives within `wait`; the bytes read.
+  std::size_t readOnce(Clock::duration wait) {
+    const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, std::max(ms, 0)) <= 0) return 0;
+    char buffer[65536];
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) return 0;
+    output.append(buffer, got);
+    return got;
+  }
+
+  // Waits until the output from `from` on holds `text`, looking after every
+  // read.
   bool waitFor(const std::string& text, std::size_t from, Clock::duration timeout) {
     const auto until = Clock::now() + timeout;
     while (output.find(text, from) == std::string::npos) {
       if (Clock::now() >= until) return false;
-      pump(std::min(until, Clock::now() + 20ms));
+      readOnce(std::min<Clock::duration>(until - Clock::now(), 20ms));
     }
     return true;
   }
@@ -179,7 +192,7 @@ Latency measureLatency(Program& program, const std::string& key, int count, Effe
     program.send(key);
     const std::string marker = effect(k);
     if (marker.empty()) {
-      while (program.output.size() == from && Clock::now() - sent < 1s) program.pump(Clock::now() + 1ms);
+      while (program.output.size() == from && Clock::now() - sent < 1s) program.readOnce(1s);
     } else if (!program.waitFor(marker, from, 1s)) {
       continue;
     }
@@ -187,9 +200,6 @@ Latency measureLatency(Program& program, const std::string& key, int count, Effe
   }
   if (samples.empty()) return {};
   std::sort(samples.begin(), samples.end());
-  std::fprintf(stderr, "latency samples (ms):");
-  for (const double sample : samples) std::fprintf(stderr, " %.2f", sample);
-  std::fprintf(stderr, "\n");
   return Latency{samples[samples.size() / 2], samples.back()};
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/game_session.h"
+#include "support/game_frame.h"
 #include "support/test_console.h"
 
 namespace {
@@ -23,34 +24,6 @@ using namespace e2e;
 bool matches(const std::string& text, const char* pattern) {
   return std::regex_match(text, std::regex(pattern));
 }
-
-// The game frame of rows 1 to 23, as the player sees it.
-const std::array<std::string, 23> kFrame = {
-    "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗",
-    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║",
-    "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣",
-    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║",
-    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║",
-    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║",
-    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║",
-    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║",
-    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢",
-    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║",
-    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣",
-    "║                    зерна ║ Тема сообщения :                                  ║",
-    "║                    монет ╠═══════════════════════════════════════════════════╣",
-    "╠═════════╦════════════════╣                                                   ║",
-    "║ КЛАВИШИ ║ Налог =        ║                                                   ║",
-    "╠═════════╝ 6 - Налоги     ║                                                   ║",
-    "║ 1 - Посадить картофель   ║                                                   ║",
-    "║ 2 - Посадить зерно       ║                                                   ║",
-    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣",
-    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║",
-    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣",
-    "║ Esc - Выход в МЕНЮ игры  ║                                                   ║",
-    "╚══════════════════════════╩═══════════════════════════════════════════════════╝",
-};
-constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!";
 
 bool isRestored(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
 bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
@@ -201,7 +174,7 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   // What rows 1 to 23 must show, glyph by glyph, and in which colour.
   std::vector<std::vector<std::string>> glyphs;
   std::vector<std::vector<int>> colours;
-  for (const std::string& line : kFrame) {
+  for (const std::string& line : kGameFrame) {
     glyphs.push_back(glyphsOf(line));
     ASSERT_EQ(glyphs.back().size(), 80u) << line;
     colours.emplace_back(80, 2);
@@ -265,8 +238,8 @@ TEST_F(GameTest, ShortSessionBuysRetypesAQuantityAndPlants) {
   ASSERT_TRUE(eventuallyShows(screen, {{11, 2, " 8 "},
                                        {13, 2, numberText(100 - 3 * price)},
                                        {4, 41, numberText(stock - 3)},
-                                       {16, 1, kFrame[15]},
-                                       {17, 1, kFrame[16]}}));
+                                       {16, 1, kGameFrame[15]},
+                                       {17, 1, kGameFrame[16]}}));
   EXPECT_TRUE(messageAreaIsBlank(screen)) << screen.dump();
 
   // Planting three sotkas of the eight potatoes.
@@ -414,8 +387,8 @@ TEST_F(GameTest, F1OpensTheGuideAndItsEscReturnsToTheGameFrame) {
 
   screen.send(kEsc);
   ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
-  EXPECT_EQ(screen.rowText(1), kFrame[0]);
-  EXPECT_EQ(screen.rowText(23), kFrame[22]);
+  EXPECT_EQ(screen.rowText(1), kGameFrame[0]);
+  EXPECT_EQ(screen.rowText(23), kGameFrame[22]);
   EXPECT_TRUE(showsAt(screen, 12, 30, "Тема сообщения :", 2));
   EXPECT_TRUE(showsAt(screen, 20, 30, "F1 - Велморопедия", 2));
   EXPECT_TRUE(showsAt(screen, 22, 30, kReminder, 12));

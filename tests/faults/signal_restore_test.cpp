@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include "e2e/game_session.h"
 #include "e2e/pty_screen.h"
 #include "faults/fault_support.h"
 #include "support/test_console.h"
@@ -36,9 +37,8 @@ bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0
 
 TEST_P(TerminalRestored, AfterTheGameEnds) {
   const Stop stop = GetParam();
-  PtyOptions options;
-  options.workingDirectory = folder.path();
-  PtyScreen screen(programPath("velmor"), options);
+  // A quiet day: no event's message takes the keys meant for the prompt.
+  PtyScreen screen(programPath("velmor"), e2e::frozenClockOptions(e2e::kQuietTime, folder.path()));
   reachMainMenu(screen);
   enterNewGame(screen);
   if (stop.atPrompt) {

@@ -8,35 +8,10 @@
 
 #include "console/cp866.h"
 #include "estate/estate.h"
+#include "support/game_frame.h"
 #include "support/test_console.h"
 
 namespace {
-
-const std::array<std::string, 23> kFrame = {
-    "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗",
-    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║",
-    "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣",
-    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║",
-    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║",
-    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║",
-    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║",
-    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║",
-    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢",
-    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║",
-    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣",
-    "║                    зерна ║ Тема сообщения :                                  ║",
-    "║                    монет ╠═══════════════════════════════════════════════════╣",
-    "╠═════════╦════════════════╣                                                   ║",
-    "║ КЛАВИШИ ║ Налог =        ║                                                   ║",
-    "╠═════════╝ 6 - Налоги     ║                                                   ║",
-    "║ 1 - Посадить картофель   ║                                                   ║",
-    "║ 2 - Посадить зерно       ║                                                   ║",
-    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣",
-    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║",
-    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣",
-    "║ Esc - Выход в МЕНЮ игры  ║ Содержание одного человека стоит 50 монет в год!  ║",
-    "╚══════════════════════════╩═══════════════════════════════════════════════════╝",
-};
 
 // A screen full of marks in colour 5, so that every cell the frame leaves
 // alone shows.
@@ -68,7 +43,7 @@ TEST(GameFrame, DrawsTwentyThreeGreenRowsAndTheRedReminderOverThem) {
   fillWithMarks(t);
   drawFrame(t.con);
 
-  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kFrame[r - 1]) << "row " << r;
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
   for (int r = 1; r <= 23; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const bool reminder = r == 22 && c >= 30 && c <= 77;
@@ -88,7 +63,7 @@ TEST(GameFrame, RedrawingBlanksTheLiveFieldsAndTheMessageArea) {
   t.platform.type("\x1b");
   showEstateMessage(t.con, "Сокровища"_cp, {{"Ваши воины нашли"_cp, true, 7, "монет"_cp}});
   drawFrame(t.con);
-  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kFrame[r - 1]) << "row " << r;
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
 }
 
 TEST(LiveFields, PrintEachValueInItsPlaceAndColour) {
@@ -97,9 +72,9 @@ TEST(LiveFields, PrintEachValueInItsPlaceAndColour) {
   drawLiveFields(t.con, sampleEstate());
 
   const std::array<std::string, 15> expected = {
-      kFrame[0],
+      kGameFrame[0],
       "║ Год 1   Неделя 1  День 1 ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║",
-      kFrame[2],
+      kGameFrame[2],
       "║ 10           соток земли ║ Картофель │ 9180      │ 5    │ Q,W,E   │ R,T,Y    ║",
       "║ 5            соток своб. ║ Зерно     │ 32        │ 1562 │ A,S,D   │ F,G,H    ║",
       "║ 3            картоф.пос. ║ Земля     │ 10000     │ 5    │ Z,X,C   │ V,B,N    ║",
@@ -110,7 +85,7 @@ TEST(LiveFields, PrintEachValueInItsPlaceAndColour) {
       "║ 5              картофеля ╠═════════════════════════╧════════════╧════════════╣",
       "║ 5                  зерна ║ Тема сообщения :                                  ║",
       "║ 100                монет ╠═══════════════════════════════════════════════════╣",
-      kFrame[13],
+      kGameFrame[13],
       "║ КЛАВИШИ ║ Налог = 50 %   ║                                                   ║",
   };
   for (int r = 1; r <= 15; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
@@ -176,7 +151,7 @@ TEST(EstateMessage, DrawsSubjectAndLinesInYellowUntilEsc) {
   EXPECT_EQ(t.text(12, 30, 24), "Тема сообщения : Налоги ");
   EXPECT_EQ(t.text(14, 29, 51), " Пополнение в казну за счет населения: 525 монет.  ");
   EXPECT_EQ(t.text(15, 29, 15), " Вторая строка ");
-  EXPECT_EQ(t.row(16), kFrame[15]) << "an empty line prints nothing";
+  EXPECT_EQ(t.row(16), kGameFrame[15]) << "an empty line prints nothing";
   EXPECT_EQ(t.text(17, 29, 11), " Цена-4.5  ");
   EXPECT_EQ(t.colourAt(12, 47), 14);
   EXPECT_EQ(t.colourAt(14, 77), 14);

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "console/cp866.h"
 #include "console/error.h"
 #include "console/text_file.h"
+#include "support/read_only_mount.h"
 #include "support/test_console.h"
 
 namespace {
@@ -240,12 +242,21 @@ TEST_F(TextFiles, FailuresToOpenAreReportedByTheirCause) {
 }
 
 TEST_F(TextFiles, AReadOnlyFolderOrFileRefusesWriting) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
   fs::create_directory(dir.path() / "RO");
   dir.write("RO/OLD.SAV", "old");
   dir.write("LOCKED.SAV", "locked");
-  chmod((dir.path() / "LOCKED.SAV").c_str(), 0444);
-  chmod((dir.path() / "RO").c_str(), 0555);
+  // Root ignores permission bits; a read-only mount stops it too.
+  std::unique_ptr<ReadOnlyMount> folder, file;
+  if (geteuid() == 0) {
+    folder = std::make_unique<ReadOnlyMount>(dir.path() / "RO");
+    file = std::make_unique<ReadOnlyMount>(dir.path() / "LOCKED.SAV");
+    if (!folder->failure().empty() || !file->failure().empty()) {
+      GTEST_SKIP() << "no read-only mount could be made: " << folder->failure() << file->failure();
+    }
+  } else {
+    chmod((dir.path() / "LOCKED.SAV").c_str(), 0444);
+    chmod((dir.path() / "RO").c_str(), 0555);
+  }
   EXPECT_EQ(errorOf([&] { openForWriting(con, "ro/new.sav"); }).message, kPathFileAccessError);
   EXPECT_EQ(errorOf([&] { deleteFile(con, "ro/old.sav"); }).message, kPathFileAccessError);
   EXPECT_EQ(errorOf([&] { openForWriting(con, "locked.sav"); }).message, kPathFileAccessError);

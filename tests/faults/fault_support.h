@@ -1,7 +1,6 @@
 #pragma once
 // What the fault tests share: a folder's whole content to compare before and
-// after, a read-only mount that refuses even root, a watch for files that
-// appear in a folder, the game in a pseudo-terminal whose other end the test
+// after, a watch for files that appear in a folder, the game in a pseudo-terminal whose other end the test
 // may close, and the steps that take the real game to its main menu.
 #include <sys/types.h>
 #include <termios.h>
@@ -14,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/read_only_mount.h"
+
 using namespace std::chrono_literals;
 
 class PtyScreen;
@@ -22,25 +23,6 @@ class PtyScreen;
 // "<folder>" for a folder.
 using FolderContent = std::map<std::string, std::string>;
 FolderContent folderContent(const std::filesystem::path& folder);
-
-// Makes a folder or a file read-only for this process and its children
-// through a private mount namespace: a bind mount of the path on itself,
-// remounted read-only. Permission bits do not stop root; a read-only mount
-// does. Undone when the object goes.
-class ReadOnlyMount {
- public:
-  explicit ReadOnlyMount(const std::filesystem::path& path);
-  ~ReadOnlyMount();
-  ReadOnlyMount(const ReadOnlyMount&) = delete;
-  ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
-  // Empty when the mount is in place, else why it could not be made.
-  const std::string& failure() const { return failure_; }
-
- private:
-  std::filesystem::path path_;
-  std::string failure_;
-  bool mounted_ = false;
-};
 
 // The names that appear in a folder (created or moved in), in order.
 class FolderWatch {

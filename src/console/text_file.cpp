@@ -203,6 +203,14 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// A file without write permission counts as read-only and is not deleted,
+// though its folder would let it go.
+void refuseReadOnly(const std::string& path, std::source_location where) {
+  if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    raiseError(kPathFileAccessError, where);
+  }
+}
+
 }  // namespace
 
 std::string fileSystemName(std::string_view name) {
@@ -317,6 +325,7 @@ void deleteFile(Console& con, std::string_view name, std::source_location where)
   const SplitName split = splitName(path);
   if (!hasWildcard(split.base)) {
     if (isOpenFile(con.file, path)) raiseError(kFileAlreadyOpen, where);
+    refuseReadOnly(path, where);
     if (::unlink(path.c_str()) != 0) raiseFileError(errno, path, where);
     return;
   }
@@ -339,6 +348,7 @@ void deleteFile(Console& con, std::string_view name, std::source_location where)
   if (matches.empty()) raiseError(kFileNotFound, where);
   for (const auto& match : matches) {
     if (isOpenFile(con.file, match)) raiseError(kFileAlreadyOpen, where);
+    refuseReadOnly(match, where);
   }
   for (const auto& match : matches) {
     if (::unlink(match.c_str()) != 0) raiseFileError(errno, match, where);

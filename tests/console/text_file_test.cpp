@@ -260,6 +260,8 @@ TEST_F(TextFiles, AReadOnlyFolderOrFileRefusesWriting) {
   EXPECT_EQ(errorOf([&] { openForWriting(con, "ro/new.sav"); }).message, kPathFileAccessError);
   EXPECT_EQ(errorOf([&] { deleteFile(con, "ro/old.sav"); }).message, kPathFileAccessError);
   EXPECT_EQ(errorOf([&] { openForWriting(con, "locked.sav"); }).message, kPathFileAccessError);
+  EXPECT_EQ(errorOf([&] { deleteFile(con, "locked.sav"); }).message, kPathFileAccessError);
+  EXPECT_EQ(errorOf([&] { deleteFile(con, "*.sav"); }).message, kPathFileAccessError);
   EXPECT_EQ(dir.read("LOCKED.SAV"), "locked");
 }
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
 .PHONY: run test build package clean fuzz soak bench screenshots
 

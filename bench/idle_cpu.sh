@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What an idle program costs on the real terminal: CPU time and voluntary
 # context switches of bench/idle_probe in a pseudo-terminal, for each of
 #   day     an idle game day: 500 passes of 2 ms with nothing to do, repeated

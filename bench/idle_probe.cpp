@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a program idle on the real terminal, for bench/idle_cpu.sh to
 // measure: an idle game day (500 passes of 2 ms, slept through), a paced
 // loop that draws in every pass as the title does, or one wait for a key.

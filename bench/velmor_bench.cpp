@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real game and two naive references in a pseudo-terminal of 80x25
 // and prints what they cost: CPU, wake-ups, bytes sent to the terminal, peak
 // memory and key latency, idle in the menu, idle in play and in the intro.

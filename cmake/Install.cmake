@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation. The game goes to the bin folder, the guide to a folder of its
 # own; the game finds the guide beside itself (a build folder) or at the
 # installed place relative to its own executable, so F1 works whatever the

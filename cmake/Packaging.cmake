@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder. It holds both
 # programs, the launcher, the desktop entry and the manual pages, installed
 # under /usr.

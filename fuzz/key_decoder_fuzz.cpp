@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key decoder fed arbitrary terminal bytes, split at arbitrary points and
 // arriving at arbitrary times, with the partial sequence given up whenever
 // its wait is over.

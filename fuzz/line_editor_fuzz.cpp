@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor of inputNumber and inputText on the headless console, fed
 // an arbitrary key stream (bytes in arbitrary pieces at arbitrary delays)
 // that ends in Enter, from an arbitrary place on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions of typed lines and file fields, fed arbitrary bytes.
 //
 // Properties checked on every input, beside no crash and no undefined

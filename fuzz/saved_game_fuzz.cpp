@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game reader on arbitrary file bytes, in a folder of its own.
 //
 // Properties checked on every input, beside no crash and no undefined

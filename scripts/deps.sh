@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build (`deps.sh build`) or the build and
 # the tests (`deps.sh test`) need, when they are missing. As root it installs
 # them with apt-get; otherwise it prints the one line to run and fails.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one program in a pseudo-terminal of 80x25 and plays keys to it, for the
 # install checks and the screenshots. Source this file; each start makes a
 # private tmux server whose socket lies in PTY_DIR (which the caller creates).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a colour dump of an 80x25 terminal (text with SGR colour sequences,
 as `tmux capture-pane -e` writes it) into an ImageMagick drawing (MVG) of the
 screen: black background, each character in its cell in the VGA colour of its

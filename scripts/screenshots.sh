@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the real game for the documentation: the main menu and the game
 # screen in play, run in a pseudo-terminal and drawn cell by cell in DejaVu
 # Sans Mono with the VGA colours. Writes docs/screenshots/menu.png and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short tour of the console on the real terminal, for trying a terminal by
 // hand and for the end-to-end tests: box drawing and Cyrillic in several
 // colours, a scroll of the text window, child programs on the same terminal,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LEXIK, the guide that the game starts on F1.
 #include "console/console.h"
 #include "console/fatal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game `velmor`: the real terminal, the console on it, and the game from
 // start-up to the main menu's Esc.
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/arith.h"
 
 #include <cfloat>
@@ -7,7 +8,7 @@
 
 namespace arith {
 
-float toSingle(long double value, std::source_location where) {
+float toSingle(long double value, SourceLocation where) {
   if (std::isnan(value) || std::fabs(value) > static_cast<long double>(FLT_MAX)) {
     // A value just above FLT_MAX may still round down to it.
     const float rounded = static_cast<float>(value);
@@ -28,11 +29,11 @@ long double roundHalfEven(long double value) {
   return std::nearbyintl(value);
 }
 
-float roundToSingle(long double value, std::source_location where) {
+float roundToSingle(long double value, SourceLocation where) {
   return toSingle(roundHalfEven(value), where);
 }
 
-long double divide(long double dividend, long double divisor, std::source_location where) {
+long double divide(long double dividend, long double divisor, SourceLocation where) {
   if (divisor == 0.0L) {
     raiseError(kDivisionByZero, where);
   }

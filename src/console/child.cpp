@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/child.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace {
 constexpr std::size_t kLongestCommand = 124;
 }
 
-void runChild(Console& con, std::string_view command, std::source_location where) {
+void runChild(Console& con, std::string_view command, SourceLocation where) {
   if (command.size() > kLongestCommand) raiseError(kIllegalFunctionCall, where);
   con.mark = CursorMark::Overwrite;
   flush(con);

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <source_location>
+#include "console/source_location.h"
 #include <string_view>
 
 struct Console;
@@ -8,4 +9,4 @@ struct Console;
 // waits for it, takes the cursor from where the child left it (a line end
 // when that is row 25) and repaints everything on the next flush.
 void runChild(Console& con, std::string_view command,
-              std::source_location where = std::source_location::current());
+              SourceLocation where = SourceLocation::current());

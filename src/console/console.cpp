@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/console.h"
 
 #include <algorithm>
@@ -32,12 +33,12 @@ void clearScreen(Console& con) {
   con.column = 1;
 }
 
-void setColour(Console& con, int colour, std::source_location where) {
+void setColour(Console& con, int colour, SourceLocation where) {
   if (colour < 0 || colour > 31) raiseError(kIllegalFunctionCall, where);
   con.colour = static_cast<std::uint8_t>(colour);
 }
 
-void placeCursor(Console& con, int row, int column, std::source_location where) {
+void placeCursor(Console& con, int row, int column, SourceLocation where) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) {
     raiseError(kIllegalFunctionCall, where);
   }
@@ -84,7 +85,7 @@ void printText(Console& con, std::string_view text, PrintEnding ending) {
   }
 }
 
-void printLineAt(Console& con, int row, int column, std::string_view text, std::source_location where) {
+void printLineAt(Console& con, int row, int column, std::string_view text, SourceLocation where) {
   placeCursor(con, row, column, where);
   printText(con, text, PrintEnding::LineEnd);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text console: an 80x25 screen model of code page 866 cells with a
 // cursor (including the pending column 81), the current colour and the
@@ -5,7 +6,7 @@
 // record is passed to everything that draws, reads keys, sounds tones or uses
 // files.
 #include <deque>
-#include <source_location>
+#include "console/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -32,15 +33,15 @@ struct Console {
 };
 
 void clearScreen(Console& con);
-void setColour(Console& con, int colour, std::source_location where = std::source_location::current());
+void setColour(Console& con, int colour, SourceLocation where = SourceLocation::current());
 void placeCursor(Console& con, int row, int column,
-                 std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
 void printText(Console& con, std::string_view text, PrintEnding ending);
 void printNumber(Console& con, float value, PrintEnding ending);
 // A text placed at a row and column and followed by a line end: how the
 // screens lay out their fixed texts.
 void printLineAt(Console& con, int row, int column, std::string_view text,
-                 std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
 
 // The primitives that prints and the line input's echo are made of.
 void writeChar(Console& con, std::uint8_t code);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 866: every text of the programs is stored as its bytes. Source
 // files hold the texts in UTF-8; the `_cp` literal converts them at compile

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/error.h"
 
 #include <string_view>
 
-ErrorSite siteOf(const std::source_location& where) {
+ErrorSite siteOf(const SourceLocation& where) {
   // FNV-1a of the file's base name gives a stable "segment"; the offset mixes
   // line and column so that two calls on one line differ.
   std::string_view file = where.file_name();
@@ -20,6 +21,6 @@ ErrorSite siteOf(const std::source_location& where) {
   return site;
 }
 
-void raiseError(std::string_view message, std::source_location where) {
+void raiseError(std::string_view message, SourceLocation where) {
   throw RuntimeError{std::string(message), siteOf(where)};
 }

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures that end a program. Nothing in either program catches them except
 // its top level, which shows the fatal error report and ends.
 #include <cstdint>
-#include <source_location>
+#include "console/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -24,15 +25,16 @@ inline constexpr std::string_view kPermissionDenied = "Permission denied";
 inline constexpr std::string_view kOutOfStringSpace = "Out of string space";
 
 // Where a failure happened, as the report shows it: a line number and a
-// segment:offset address. Both are derived from the failing call site, so they
-// stay the same from run to run.
+// segment:offset address, both derived from the failing call site. They
+// identify that place and stay the same from run to run of one build, but
+// they move whenever the source changes: nothing may rely on their values.
 struct ErrorSite {
   unsigned line = 0;
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
 };
 
-ErrorSite siteOf(const std::source_location& where);
+ErrorSite siteOf(const SourceLocation& where);
 
 struct RuntimeError {
   std::string message;
@@ -49,4 +51,4 @@ struct TerminalGone {
 };
 
 [[noreturn]] void raiseError(std::string_view message,
-                             std::source_location where = std::source_location::current());
+                             SourceLocation where = SourceLocation::current());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fatal error report, the break key's report and the normal end.
 #include "console/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/headless.h"
 
 HeadlessPlatform::HeadlessPlatform() : now_(TimePoint(std::chrono::seconds(1000))), lastTaken_(now_) {}

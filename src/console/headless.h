@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless console: scripted key bytes, a virtual clock that jumps to the
 // next scripted key or timeout, recorded tones and child programs, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard: a pure decoder from terminal bytes to key texts, the
 // type-ahead of 15 keys, polling, and the waits that every pause and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Prompted line input: the prompt, an edited line of at most 255 code page
 // 866 characters echoed through the console's writing rules, and the

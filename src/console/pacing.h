@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paced loops. Pass n of a loop ends at a deadline on the monotonic clock, so
 // slow drawing does not stretch a loop and a burst of keys is still taken one

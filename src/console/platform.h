@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one seam between the console and the machine. The real terminal and the
 // headless console used by the tests implement it; nothing above the console

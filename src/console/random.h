@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's random numbers: a 24-bit linear congruential generator,
 // re-seeded from the time of day.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/text_file.h"
 
 #include <dirent.h>
@@ -77,12 +78,12 @@ std::string_view fileErrorMessage(int error, const std::string& path) {
   }
 }
 
-[[noreturn]] void raiseFileError(int error, const std::string& path, std::source_location where) {
+[[noreturn]] void raiseFileError(int error, const std::string& path, SourceLocation where) {
   raiseError(fileErrorMessage(error, path), where);
 }
 
 // The name as the file system sees it, refused when no file can have it.
-std::string checkedName(std::string_view name, std::source_location where) {
+std::string checkedName(std::string_view name, SourceLocation where) {
   if (name.empty() || name.find('\0') != std::string_view::npos) raiseError(kBadFileName, where);
   return fileSystemName(name);
 }
@@ -139,7 +140,7 @@ void append(TextFile& file, std::string_view bytes) {
   }
 }
 
-TextFile& fileFor(Console& con, TextFile::Mode mode, std::source_location where) {
+TextFile& fileFor(Console& con, TextFile::Mode mode, SourceLocation where) {
   if (con.file.mode == TextFile::Mode::Closed) raiseError(kBadFileNumber, where);
   if (con.file.mode != mode) raiseError(kBadFileMode, where);
   return con.file;
@@ -205,7 +206,7 @@ mode_t newFileMode() {
 
 // A file without write permission counts as read-only and is not deleted,
 // though its folder would let it go.
-void refuseReadOnly(const std::string& path, std::source_location where) {
+void refuseReadOnly(const std::string& path, SourceLocation where) {
   if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
     raiseError(kPathFileAccessError, where);
   }
@@ -221,7 +222,7 @@ std::string fileSystemName(std::string_view name) {
   return out;
 }
 
-void openForReading(Console& con, std::string_view name, std::source_location where) {
+void openForReading(Console& con, std::string_view name, SourceLocation where) {
   if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
   const std::string path = checkedName(name, where);
   Descriptor in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
@@ -238,7 +239,7 @@ void openForReading(Console& con, std::string_view name, std::source_location wh
   con.file = TextFile{TextFile::Mode::Reading, path, std::move(data), 0, 0, {}};
 }
 
-void openForWriting(Console& con, std::string_view name, std::source_location where) {
+void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
   const std::string path = checkedName(name, where);
   if (splitName(path).base.empty()) raiseError(kBadFileName, where);
@@ -267,7 +268,7 @@ void openForWriting(Console& con, std::string_view name, std::source_location wh
   con.file = TextFile{TextFile::Mode::Writing, target, {}, 0, 0, std::move(temp)};
 }
 
-void writeText(Console& con, std::string_view text, PrintEnding ending, std::source_location where) {
+void writeText(Console& con, std::string_view text, PrintEnding ending, SourceLocation where) {
   TextFile& file = fileFor(con, TextFile::Mode::Writing, where);
   append(file, text);
   switch (ending) {
@@ -282,11 +283,11 @@ void writeText(Console& con, std::string_view text, PrintEnding ending, std::sou
   }
 }
 
-void writeNumber(Console& con, float value, PrintEnding ending, std::source_location where) {
+void writeNumber(Console& con, float value, PrintEnding ending, SourceLocation where) {
   writeText(con, numberText(value), ending, where);
 }
 
-float readNumber(Console& con, std::source_location where) {
+float readNumber(Console& con, SourceLocation where) {
   TextFile& file = fileFor(con, TextFile::Mode::Reading, where);
   const std::string& data = file.data;
   std::size_t& pos = file.readPos;
@@ -310,7 +311,7 @@ float readNumber(Console& con, std::source_location where) {
   return number.found ? number.value : 0.0f;
 }
 
-void closeAllFiles(Console& con, std::source_location where) {
+void closeAllFiles(Console& con, SourceLocation where) {
   const TextFile file = std::move(con.file);
   con.file = TextFile{};
   if (file.mode != TextFile::Mode::Writing) return;
@@ -320,7 +321,7 @@ void closeAllFiles(Console& con, std::source_location where) {
   }
 }
 
-void deleteFile(Console& con, std::string_view name, std::source_location where) {
+void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   const std::string path = checkedName(name, where);
   const SplitName split = splitName(path);
   if (!hasWildcard(split.base)) {

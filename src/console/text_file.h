@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files, always file number 1 with at most one open: writing in print
 // zones with an 8-bit column counter, reading numbers, deleting by pattern.
 // A file opened for writing is written beside its target and moved over it
 // only when it is closed complete, so a failure never destroys the old file.
 #include <cstdint>
-#include <source_location>
+#include "console/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -24,17 +25,17 @@ struct TextFile {
 std::string fileSystemName(std::string_view name);
 
 void openForReading(Console& con, std::string_view name,
-                    std::source_location where = std::source_location::current());
+                    SourceLocation where = SourceLocation::current());
 void openForWriting(Console& con, std::string_view name,
-                    std::source_location where = std::source_location::current());
+                    SourceLocation where = SourceLocation::current());
 void writeText(Console& con, std::string_view text, PrintEnding ending,
-               std::source_location where = std::source_location::current());
+               SourceLocation where = SourceLocation::current());
 void writeNumber(Console& con, float value, PrintEnding ending,
-                 std::source_location where = std::source_location::current());
-float readNumber(Console& con, std::source_location where = std::source_location::current());
-void closeAllFiles(Console& con, std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
+float readNumber(Console& con, SourceLocation where = SourceLocation::current());
+void closeAllFiles(Console& con, SourceLocation where = SourceLocation::current());
 void deleteFile(Console& con, std::string_view name,
-                std::source_location where = std::source_location::current());
+                SourceLocation where = SourceLocation::current());
 
 // On the way out after a failure: reading files are closed and an unfinished
 // written file is dropped, leaving the old one as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/tone.h"
 
 #include <chrono>
@@ -11,7 +12,7 @@ constexpr long double kTicksPerSecond = 18.2L;
 constexpr long double kShortestTicks = 1.0L / 44.0L;
 }  // namespace
 
-void playTone(Console& con, int hertz, float ticks, std::source_location where) {
+void playTone(Console& con, int hertz, float ticks, SourceLocation where) {
   const long double rounded = arith::roundHalfEven(ticks);
   // Written so that a duration that is not a number fails too.
   const bool lengthOk = rounded >= 0 && rounded <= 65535;

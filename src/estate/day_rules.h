@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of one day that need no player: the day's random amounts, the
 // weekly market, the calendar, the growth of the people, the harvest and the

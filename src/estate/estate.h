@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Estate: the whole state of one game, 26 single-precision fields in the
 // order of the saved-game file, and the option beside it.

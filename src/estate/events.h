@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chance events of rolls 3 to 10: which one a day's roll selects, whether
 // its condition holds, what the player is told and what it changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved-game file: one line of the 26 persisted values in 14-column
 // print zones; and the scratch-file pause of the weekly step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tax rate's three consequences: the income of every fourth week, the
 // people's opinion of the rate and the revolt that a high rate provokes.

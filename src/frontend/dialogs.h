@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SaveDialog and the LoadDialog that the main menu opens.
 #include "screen/next_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up screens: the maker's Intro, in which two words fade in and out,
 // and the TitleScreen, which builds the menu backdrop to three tones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MainMenu, the hub of the program, and the OptionsScreen with the
 // autosave switch.

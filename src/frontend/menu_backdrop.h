@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MenuBackdrop: the red frame, the blue VELMOR banner, the green numeral 2
 // and "МЕНЮ". The main menu draws it whole; the title builds it piece by piece.

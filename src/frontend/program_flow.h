@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game from its start to its end: the start-up screens, then one loop
 // over the screens, each of which returns the next.

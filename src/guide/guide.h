@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guide LEXIK: a menu of six topics picked with F1 to F6, one page per
 // topic, any key back to the menu, and Esc on the menu to leave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game screen: the green frame of 23 rows with the reminder, the 24 live
 // fields printed over it, and the message area shared by prompts and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfers between the game's screens and loops that do not return.
 // Every screen returns the next one; the program's flow is one loop over it,

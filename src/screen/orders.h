@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The estate orders of the digit keys: planting, dismissing warriors, the
 // campaign and the tax rate. They only record the order; the day tick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real-time length of one pass of the programs' counted loops.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The market commands of the letter keys: buying and selling potatoes,
 // grain, land and slaves by one, by ten or by a typed quantity, and hiring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,8 +206,8 @@ TEST(Arithmetic, OverflowAndDivisionByZeroAreReported) {
 }
 
 TEST(ErrorSite, IsStableForOneCallSite) {
-  const auto first = siteOf(std::source_location::current());
-  const auto again = siteOf(std::source_location::current());
+  const auto first = siteOf(SourceLocation::current());
+  const auto again = siteOf(SourceLocation::current());
   EXPECT_EQ(first.segment, again.segment);
   EXPECT_NE(first.line, again.line);
 }

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <source_location>
+#include "console/source_location.h"
 #include <string>
 
 #include "console/error.h"
@@ -88,11 +89,11 @@ struct RunToEnd : FatalReport {
 TEST_F(RunToEnd, AFailureDropsTheUnfinishedFileAndReportsItsSite) {
   dir.write("GAME.SAV", "old");
   t.platform.type("x", 1s);
-  std::source_location site;
+  SourceLocation site;
   const int signal = runToEnd(con, [&] {
     openForWriting(con, "game.sav");
     writeText(con, "new", PrintEnding::LineEnd);
-    site = std::source_location::current();
+    site = SourceLocation::current();
     raiseError(kDivisionByZero, site);
   });
   EXPECT_EQ(signal, 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console demo on a real pseudo-terminal: what the terminal shows, and
 // what it is left with on every way out.
 #include <sys/resource.h>

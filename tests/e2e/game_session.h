@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real game `velmor` in a pseudo-terminal with its wall clock frozen, so
 // that every day re-seeds its random numbers from the same time of day, and

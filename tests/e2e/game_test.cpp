@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game `velmor` played in a pseudo-terminal with its wall clock frozen:
 // the start-up and the menu, the game screen, a short session of commands,
 // saved games in real files, the guide, and the market that the clock draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real program in a pseudo-terminal of 80x25, its screen read back through
 // libvterm.

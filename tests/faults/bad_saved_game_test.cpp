@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved games that no save ever wrote: garbage, binary bytes, very long
 // lines, too few numbers, numbers beyond single precision, "NaN" and "Inf".
 // Each loads by the reading rules (a field that is empty or does not begin

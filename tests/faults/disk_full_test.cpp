@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk fills while the real game writes: a save from the menu, or the
 // scratch-file pause of the first weekly step. The game is started with a
 // file-size limit (and SIGXFSZ ignored, so a write past it fails instead of

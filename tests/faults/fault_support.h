@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fault tests share: a folder's whole content to compare before and
 // after, a watch for files that appear in a folder, the game in a pseudo-terminal whose other end the test

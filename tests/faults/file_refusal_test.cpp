@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the game may not write or read where it wants to: a read-only folder,
 // a saved-game name that is a folder, a folder in the name that does not
 // exist, and the weekly file work (scratch-file pause and autosave) refused.

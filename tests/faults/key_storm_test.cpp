@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game in a pseudo-terminal takes a storm of 10,000 random bytes and
 // escape sequences from the middle of a game, then a clean way to its end.
 // It must never crash: it ends with status 0, by the menu's Esc or after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the game can be stopped from outside gives the terminal back as
 // the game found it: canonical input and echo on again, the cursor shown,
 // whether the game was in play or in the middle of typing a line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal goes away under the running game: its other end closes (a
 // terminal window shut), a hang-up comes, or the game is told to end, while it
 // idles in play or in the middle of the weekly file work. The game must end

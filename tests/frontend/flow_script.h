@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driving the whole game on the headless console: keys scripted to arrive
 // once the start-up screens are over, and a run that ends either by the menu's

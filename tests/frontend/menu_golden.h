@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main menu as the player sees it: its characters and the colours of the
 // cells that show something.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build as a player gets it and checks the files: what is
 # installed, where, and that the desktop entry and the manual pages work.
 # The installed copies stay in DEST for the tests that run them.

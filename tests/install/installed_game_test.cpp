@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a player gets it — from the build folder, from `cmake --install`
 // and from the Debian package — run in a pseudo-terminal from a folder and a
 // PATH that know nothing of it: F1 must still open the guide beside it or at

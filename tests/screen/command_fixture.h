@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game day of the command loop on the headless console, for the tests of
 // the loop, the trading commands and the orders: an Estate, scripted keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command loop: one game day of 500 passes paced on the virtual clock,
 // the key table, Esc and F1, the frame redrawn after the commands, and the
 // endless alternation with the day tick.

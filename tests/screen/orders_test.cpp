@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The estate orders of the digit keys: planting with its limits and harvest
 // week, dismissing warriors, the campaign and the tax rate.
 #include <gtest/gtest.h>

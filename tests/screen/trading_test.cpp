@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The market commands, one day each: the checks in their order before and
 // after the quantity prompt, the refusal with one tone, and the effects,
 // including those kept although they look like slips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmor_soak [YEARS]: plays YEARS game years (1000 when not given) of
 // random play on the headless console, prints the figures, and fails when an
 // invariant broke.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The soak: the game played for many years on the headless console by a
 // seeded random player, the day tick and the command loop driven in turn as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short soak: twenty game years of random play under the game's own
 // invariants. `make soak` plays a thousand and more.
 #include <gtest/gtest.h>

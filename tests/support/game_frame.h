@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game frame of rows 1 to 23 as the player sees it, with the reminder
 // that row 22 shows from column 30 on in colour 12.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A console on the headless platform, and a private temporary folder as the
 // current directory, for tests that run whole screens and scenarios.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Square-wave tones on ALSA's default device. Opening fails at once and
 // quietly where there is no device; the caller then rings the bell instead.

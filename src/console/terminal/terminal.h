@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real terminal: raw keyboard, code page 866 shown as UTF-8 with the VGA
 // palette, only changed cells sent, tones through ALSA or the bell, child

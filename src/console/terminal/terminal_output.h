@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the real terminal is sent: the difference between the picture it shows
 // and the console's grid, as escape sequences and UTF-8, and the one reply it

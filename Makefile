@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test build package clean fuzz soak bench screenshots
+.PHONY: run test build package clean fuzz soak bench screenshots quick
 
-BUILD := build/default
+# Playing, packaging and measuring use the build without the tests.
+BUILD := build/play
+# Tests run as many at a time as the machine has cores.
+JOBS ?= $(shell nproc)
 
 # The fuzz targets of fuzz/, how long `make fuzz` runs each, and how long
 # `make test` does.
@@ -14,22 +17,26 @@ SOAK_YEARS ?= 1000
 
 build:
 	@./scripts/deps.sh build
-	cmake --preset default
-	cmake --build --preset default -j
+	cmake --preset play
+	cmake --build --preset play -j
 
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
-# The normal suite, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target briefly on its corpus.
+# The normal suite, the same suite built with clang++ and under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# briefly on its corpus.
 test:
 	@./scripts/deps.sh test
 	cmake --preset default
 	cmake --build --preset default -j
-	ctest --preset default
+	ctest --preset default -j $(JOBS)
+	cmake --preset clang
+	cmake --build --preset clang -j
+	ctest --preset clang -j $(JOBS)
 	cmake --preset asan
 	cmake --build --preset asan -j
-	ctest --preset asan
+	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 # Each fuzz target for FUZZ_SECONDS on the corpus kept in fuzz/corpus; what it
@@ -63,6 +70,13 @@ bench: build
 # The pictures of docs/screenshots from a real run of the game.
 screenshots: build
 	./scripts/screenshots.sh $(BUILD)
+
+# The inner loop: the normal suite without the slow tests.
+quick:
+	@./scripts/deps.sh test
+	cmake --preset default
+	cmake --build --preset default -j
+	ctest --preset default -j $(JOBS) -LE slow
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test build package clean fuzz soak bench screenshots quick
+.PHONY: run test build package clean fuzz soak bench screenshots quick web web-run web-test
 
 # Playing, packaging and measuring use the build without the tests.
 BUILD := build/play
@@ -38,6 +38,7 @@ test:
 	cmake --build --preset asan -j
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+	@$(MAKE) --no-print-directory web-test
 
 # Each fuzz target for FUZZ_SECONDS on the corpus kept in fuzz/corpus; what it
 # finds new goes to build/fuzz/corpus, a failing input to build/fuzz/artifacts.
@@ -77,6 +78,27 @@ quick:
 	cmake --preset default
 	cmake --build --preset default -j
 	ctest --preset default -j $(JOBS) -LE slow
+
+# The browser edition: a static site in build/web, served on one fixed
+# address (the browser keeps the saved games per address), and its tests in
+# headless Chromium.
+WEB_PORT := 8066
+
+web:
+	@./scripts/deps.sh web
+	@$(MAKE) --no-print-directory web/node_modules/.package-lock.json
+	cmake --preset web
+	cmake --build --preset web -j
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+
+web-run: web
+	@echo "Velmor in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	cd build/web && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+web-test: web
+	cd web && node --test --test-concurrency=1 tests/
 
 package: build
 	cd $(BUILD) && cpack -G DEB

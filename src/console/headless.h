@@ -50,6 +50,7 @@ class HeadlessPlatform : public Platform {
   void stopTone() override;
   void bell() override { ++bells; }
   ChildOutcome runChild(const std::string& command) override;
+  int keepFiles() override { return 0; }
 
   void advance(Duration d) { now_ += d; }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one seam between the console and the machine. The real terminal and the
-// headless console used by the tests implement it; nothing above the console
-// knows which one it has.
+// The one seam between the console and the machine. The real terminal, the
+// browser and the headless console used by the tests implement it; nothing
+// above the console knows which one it has.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -72,4 +72,9 @@ class Platform {
   // Runs a command line through the command interpreter on the same screen
   // and keyboard and waits for it.
   virtual ChildOutcome runChild(const std::string& command) = 0;
+
+  // Makes the files as they now stand outlast the program, where they live
+  // in a store that must be told (a browser's). 0, or the errno of the
+  // failure, after which the files are again as they were last kept.
+  virtual int keepFiles() = 0;
 };

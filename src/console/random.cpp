@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/random.h"
 
-#include <bit>
 
 #include "console/console.h"
 
@@ -16,7 +15,7 @@ void reseed(Generator& generator, const TimeOfDay& time) {
   const long hundredths =
       ((static_cast<long>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   const float seconds = static_cast<float>(static_cast<long double>(hundredths) / 100.0L);
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(seconds));
+  const auto bits = __builtin_bit_cast(std::uint64_t, static_cast<double>(seconds));
   const auto top = static_cast<std::uint32_t>(bits >> 48);
   const auto below = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
   generator.state = (generator.state & 0xFF) | ((top ^ below) << 8);

@@ -319,6 +319,7 @@ void closeAllFiles(Console& con, SourceLocation where) {
     ::unlink(file.tempPath.c_str());
     raiseFileError(error, file.path, where);
   }
+  if (const int error = con.platform->keepFiles(); error != 0) raiseFileError(error, file.path, where);
 }
 
 void deleteFile(Console& con, std::string_view name, SourceLocation where) {
@@ -328,6 +329,7 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
     if (isOpenFile(con.file, path)) raiseError(kFileAlreadyOpen, where);
     refuseReadOnly(path, where);
     if (::unlink(path.c_str()) != 0) raiseFileError(errno, path, where);
+    if (const int error = con.platform->keepFiles(); error != 0) raiseFileError(error, path, where);
     return;
   }
 
@@ -354,6 +356,7 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   for (const auto& match : matches) {
     if (::unlink(match.c_str()) != 0) raiseFileError(errno, match, where);
   }
+  if (const int error = con.platform->keepFiles(); error != 0) raiseFileError(error, path, where);
 }
 
 void abandonFiles(Console& con) noexcept {

@@ -96,6 +96,7 @@ class SoakPlatform final : public Platform {
     ++figures_.guideRuns;
     return ChildOutcome{};
   }
+  int keepFiles() override { return 0; }
 
   void violation(const std::string& what) {
     ++figures_.violations;

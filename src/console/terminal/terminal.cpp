@@ -47,11 +47,6 @@ enum UndoStep : std::sig_atomic_t { kUndoKeyboardModes, kUndoScreenModes };
 volatile std::sig_atomic_t gUndoSteps[2];
 volatile std::sig_atomic_t gUndoCount = 0;
 
-// Autowrap off, so writing the bottom-right cell never scrolls; cursor hidden.
-constexpr std::string_view kScreenModesOn = "\x1b[?7l\x1b[?25l";
-// Ends a frame cut short, default colours, default cursor shape, cursor
-// shown, autowrap on. Never a clear: the last screen stays.
-constexpr std::string_view kScreenModesOff = "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 constexpr std::string_view kBel = "\a";
 
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -172,14 +167,6 @@ std::string shellQuoted(const std::string& word) {
   }
   out += '\'';
   return out;
-}
-
-bool showsSomething(const Grid& cells, int row) {
-  for (int column = 1; column <= kColumns; ++column) {
-    const std::uint8_t code = cells[(row - 1) * kColumns + column - 1].code;
-    if (code != ' ' && code != 0 && code != 0xFF) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -428,8 +415,8 @@ RealTerminal::~RealTerminal() {
   if (!s.gone && isSetUp()) {
     if (s.noticeShown) {
       send(s, "\r\n");
-    } else if (s.view.known) {
-      send(s, showsSomething(s.view.cells, kRows) ? "\x1b[25H\r\n" : "\x1b[25H");
+    } else {
+      send(s, leavingBytes(s.view));
     }
   }
   undoAll();

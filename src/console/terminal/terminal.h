@@ -32,6 +32,8 @@ class RealTerminal : public Platform {
   void stopTone() override;
   void bell() override;
   ChildOutcome runChild(const std::string& command) override;
+  // The files are on disk once written and closed.
+  int keepFiles() override { return 0; }
 
   // The terminal's own state, known only to terminal.cpp.
   struct State;

@@ -147,6 +147,15 @@ std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor
   return out;
 }
 
+std::string_view leavingBytes(const TerminalView& view) {
+  if (!view.known) return {};
+  for (int column = 1; column <= kColumns; ++column) {
+    const std::uint8_t code = view.cells[(kRows - 1) * kColumns + column - 1].code;
+    if (code != ' ' && code != 0 && code != 0xFF) return "\x1b[25H\r\n";
+  }
+  return "\x1b[25H";
+}
+
 std::optional<CursorReport> takeCursorReport(std::string& bytes) {
   for (std::size_t start = bytes.find("\x1b["); start != std::string::npos;
        start = bytes.find("\x1b[", start + 1)) {

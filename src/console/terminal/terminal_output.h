@@ -52,6 +52,17 @@ struct TerminalView {
 std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor,
                         ColourMode mode);
 
+// Autowrap off, so writing the bottom-right cell never scrolls; cursor hidden.
+inline constexpr std::string_view kScreenModesOn = "\x1b[?7l\x1b[?25l";
+// Ends a frame cut short, default colours, default cursor shape, cursor
+// shown, autowrap on. Never a clear: the last screen stays.
+inline constexpr std::string_view kScreenModesOff = "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+
+// Where a program that ends leaves the cursor, so that what comes next
+// (the shell's prompt, or the program that started it) begins below the
+// picture: row 25, and a line end when row 25 shows something.
+std::string_view leavingBytes(const TerminalView& view);
+
 // Cursor Position Report request and its reply, ESC [ row ; column R.
 inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
 struct CursorReport {

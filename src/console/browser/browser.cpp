@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/browser/browser.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+using namespace std::chrono_literals;
+
+// The page's side: `Module.velmorHost`, given by the page that loads the
+// module (web/velmor.js).
+// clang-format off
+EM_JS(void, velmor_send, (const char* bytes, int length), {
+  Module.velmorHost.write(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(int, velmor_key_byte_count, (), { return Module.velmorHost.keyByteCount(); });
+EM_JS(void, velmor_take_key_bytes, (char* out, int length), {
+  HEAPU8.set(Module.velmorHost.takeKeyBytes(length), out);
+});
+// A negative time waits for a key alone, with no timer.
+EM_ASYNC_JS(void, velmor_wait_for_keys, (double milliseconds), {
+  await Module.velmorHost.waitForKeys(milliseconds);
+});
+EM_JS(int, velmor_start_tone, (int hertz, double seconds), {
+  return Module.velmorHost.startTone(hertz, seconds) ? 1 : 0;
+});
+EM_JS(void, velmor_stop_tone, (), { Module.velmorHost.stopTone(); });
+// 0 when kept, 1 when the store is full, 2 when it failed otherwise.
+EM_ASYNC_JS(int, velmor_keep_files, (), { return await Module.velmorHost.keepFiles(); });
+// clang-format on
+
+namespace {
+
+constexpr std::string_view kBel = "\a";
+constexpr Duration kCursorReportWait = 500ms;
+
+}  // namespace
+
+BrowserPlatform::BrowserPlatform() {
+  // The module's file system starts with every permission masked, which
+  // would leave a saved game that cannot be opened again.
+  ::umask(022);
+  takeScreen();
+}
+
+BrowserPlatform::~BrowserPlatform() { leaveScreen(); }
+
+void BrowserPlatform::registerProgram(const std::string& command, Program program) {
+  programs_[command] = program;
+}
+
+void BrowserPlatform::send(std::string_view bytes) {
+  if (!bytes.empty()) velmor_send(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// As a program that starts on the terminal finds it: nothing known of what it
+// shows, so the first frame clears and paints everything.
+void BrowserPlatform::takeScreen() {
+  send(kScreenModesOn);
+  view_ = TerminalView{};
+}
+
+void BrowserPlatform::leaveScreen() {
+  send(leavingBytes(view_));
+  send(kScreenModesOff);
+}
+
+void BrowserPlatform::present(const Grid& cells, const ScreenCursor& cursor) {
+  cursor_ = cursor;
+  send(encodeFrame(view_, cells, cursor, ColourMode::TrueColour));
+}
+
+void BrowserPlatform::gatherKeyBytes(std::optional<Duration> timeout) {
+  if (velmor_key_byte_count() == 0 && (!timeout || *timeout > Duration::zero())) {
+    // Rounded up: a timer that fires early would only bring another wait.
+    const double milliseconds =
+        timeout ? std::ceil(std::chrono::duration<double, std::milli>(*timeout).count()) : -1.0;
+    velmor_wait_for_keys(milliseconds);
+  }
+  const int count = velmor_key_byte_count();
+  if (count == 0) return;
+  const std::size_t start = pending_.size();
+  pending_.resize(start + static_cast<std::size_t>(count));
+  velmor_take_key_bytes(pending_.data() + start, count);
+}
+
+std::string BrowserPlatform::readKeyBytes(std::optional<Duration> timeout) {
+  if (pending_.empty()) gatherKeyBytes(timeout);
+  return std::exchange(pending_, {});
+}
+
+TimePoint BrowserPlatform::now() {
+  return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
+}
+
+TimeOfDay BrowserPlatform::timeOfDay() {
+  timespec wall{};
+  ::clock_gettime(CLOCK_REALTIME, &wall);
+  tm local{};
+  ::localtime_r(&wall.tv_sec, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(wall.tv_nsec / 10'000'000)};
+}
+
+void BrowserPlatform::startTone(int hertz, Duration length) {
+  if (velmor_start_tone(hertz, std::chrono::duration<double>(length).count()) == 0) send(kBel);
+}
+
+void BrowserPlatform::stopTone() { velmor_stop_tone(); }
+
+void BrowserPlatform::bell() { send(kBel); }
+
+ChildOutcome BrowserPlatform::runChild(const std::string& command) {
+  ChildOutcome outcome{ChildOutcome::Status::Ran, cursor_.row, cursor_.column};
+  const auto program = programs_.find(command);
+  if (program == programs_.end()) {
+    outcome.status = ChildOutcome::Status::CannotStart;
+    return outcome;
+  }
+  // The child finds the widget as a program started on the terminal finds
+  // it, and leaves it as such a program leaves it.
+  send(kScreenModesOff);
+  takeScreen();
+  program->second(*this);
+  leaveScreen();
+  takeScreen();
+
+  // Where the child left the cursor, asked of the widget; keys typed
+  // meanwhile stay pending.
+  send(kAskCursorPosition);
+  const TimePoint giveUp = now() + kCursorReportWait;
+  for (;;) {
+    if (const auto report = takeCursorReport(pending_)) {
+      outcome.cursorRow = report->row;
+      outcome.cursorColumn = report->column;
+      return outcome;
+    }
+    const Duration left = giveUp - now();
+    if (left <= Duration::zero()) return outcome;
+    gatherKeyBytes(left);
+  }
+}
+
+int BrowserPlatform::keepFiles() {
+  switch (velmor_keep_files()) {
+    case 0: return 0;
+    case 1: return ENOSPC;
+    default: return EIO;
+  }
+}

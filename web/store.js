@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's files in the browser's store. The module's file system holds
+// them in its folder (IDBFS over MEMFS); IndexedDB keeps them across reloads
+// in IDBFS's own database. The store is brought up to date by content, not
+// by modification time, since a test may freeze the clock; and all of one
+// keep goes into one transaction, so a full or refused store keeps the
+// previous files whole, and the folder is then put back to match them.
+
+export const folder = '/velmor';
+const storeName = 'FILE_DATA'; // IDBFS's object store
+
+function database(mod) {
+  const idbfs = mod.FS.filesystems.IDBFS;
+  return new Promise((resolve, reject) =>
+    idbfs.getDB(folder, (error, db) => (error ? reject(error) : resolve(db))));
+}
+
+// Every file and folder below the game's folder: path -> IDBFS entry.
+function localEntries(mod) {
+  const { FS } = mod;
+  const entries = new Map();
+  const pending = [folder];
+  while (pending.length) {
+    const dir = pending.pop();
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = `${dir}/${name}`;
+      const stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) {
+        entries.set(path, { timestamp: stat.mtime, mode: stat.mode });
+        pending.push(path);
+      } else if (FS.isFile(stat.mode)) {
+        entries.set(path, { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) });
+      }
+    }
+  }
+  return entries;
+}
+
+function sameEntry(a, b) {
+  if (!a || !b || a.mode !== b.mode) return false;
+  if (!a.contents || !b.contents) return !a.contents && !b.contents;
+  if (a.contents.length !== b.contents.length) return false;
+  return a.contents.every((byte, i) => byte === b.contents[i]);
+}
+
+// The store's entries, read in one transaction.
+function storedEntries(db) {
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction([storeName], 'readonly');
+    const store = tx.objectStore(storeName);
+    const keys = store.getAllKeys();
+    const values = store.getAll();
+    tx.oncomplete = () => resolve(new Map(keys.result.map((key, i) => [key, values.result[i]])));
+    tx.onabort = () => reject(tx.error);
+  });
+}
+
+// Makes the folder hold what the store holds.
+export async function restore(mod) {
+  const { FS } = mod;
+  const stored = await storedEntries(await database(mod));
+  const local = localEntries(mod);
+  for (const [path, entry] of [...stored].sort(([a], [b]) => (a < b ? -1 : 1))) {
+    if (sameEntry(entry, local.get(path))) continue;
+    if (FS.isDir(entry.mode)) {
+      FS.mkdirTree(path, entry.mode);
+    } else {
+      FS.writeFile(path, entry.contents);
+      FS.chmod(path, entry.mode);
+    }
+    FS.utime(path, entry.timestamp, entry.timestamp);
+  }
+  for (const path of [...local.keys()].sort().reverse()) {
+    if (stored.has(path)) continue;
+    if (FS.isDir(local.get(path).mode)) {
+      FS.rmdir(path);
+    } else {
+      FS.unlink(path);
+    }
+  }
+}
+
+// Makes the store hold what the folder holds: 0 when kept, 1 when the store
+// is full, 2 when it failed otherwise (the folder is then as last kept).
+export async function keep(mod) {
+  let outcome;
+  try {
+    const db = await database(mod);
+    const local = localEntries(mod);
+    outcome = await new Promise((resolve) => {
+      const tx = db.transaction([storeName], 'readwrite');
+      const store = tx.objectStore(storeName);
+      const keys = store.getAllKeys();
+      const values = store.getAll();
+      values.onsuccess = () => {
+        const stored = new Map(keys.result.map((key, i) => [key, values.result[i]]));
+        try {
+          for (const [path, entry] of local) {
+            if (!sameEntry(entry, stored.get(path))) store.put(entry, path);
+          }
+          for (const path of stored.keys()) {
+            if (!local.has(path)) store.delete(path);
+          }
+        } catch (error) {
+          tx.abort();
+        }
+      };
+      tx.oncomplete = () => resolve(0);
+      tx.onabort = () => resolve(tx.error && tx.error.name === 'QuotaExceededError' ? 1 : 2);
+    });
+  } catch (error) {
+    outcome = 2;
+  }
+  if (outcome !== 0) await restore(mod);
+  return outcome;
+}
+
+// Mounts the game's folder with the files of the store in it and makes it the
+// current folder.
+export async function mount(mod) {
+  const { FS } = mod;
+  FS.mkdir(folder);
+  FS.mount(FS.filesystems.IDBFS, {}, folder);
+  await restore(mod);
+  FS.chdir(folder);
+}
+
+// The names of the game's files, as a directory listing shows them.
+export function list(mod) {
+  const { FS } = mod;
+  return FS.readdir(folder)
+    .filter((name) => !name.startsWith('.') && FS.isFile(FS.stat(`${folder}/${name}`).mode))
+    .sort();
+}
+
+export function read(mod, name) {
+  return mod.FS.readFile(`${folder}/${name}`);
+}
+
+// Writes a file and keeps it; throws when the store refuses it.
+export async function write(mod, name, bytes) {
+  mod.FS.writeFile(`${folder}/${name}`, bytes);
+  const outcome = await keep(mod);
+  if (outcome !== 0) throw new Error(outcome === 1 ? 'the store is full' : 'the store refused the file');
+}

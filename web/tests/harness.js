@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser edition under test: the built site (build/web) served from this
+// process, headless Chromium driven over the DevTools protocol, real key
+// presses through the page, and the screen read back from the terminal
+// widget's buffer as the same 80x25 dump (text and colour layer) that the
+// terminal edition's tests read through libvterm.
+//
+//   const session = await openSession();
+//   const page = await session.newPage();
+//   await page.start();
+//   await page.waitForScreen((s) => s.text[16].includes('МЕНЮ'));
+//   await page.press('n');
+//   await session.close();
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const sourceDir = join(here, '..', '..');
+export const siteDir = join(sourceDir, 'build', 'web');
+export const goldenDir = join(sourceDir, 'tests', 'golden');
+// Debian's headless browser (scripts/deps.sh web installs it).
+export const browserPath = '/usr/lib/chromium/chromium-headless-shell';
+
+// The wall clock frozen at this time (UTC), the monotonic clock left to run,
+// as the terminal edition's tests run under faketime. Its first days bring no
+// event: see tests/e2e/game_session.h.
+export const quietTime = '2026-01-01T12:00:00.520Z';
+
+// Generous, for a machine that runs many tests at once.
+export const longWait = 20000;
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2',
+};
+
+function serveSite() {
+  assert.ok(existsSync(join(siteDir, 'index.html')), `no site in ${siteDir}: run make web`);
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(siteDir, path.endsWith('/') ? `${path}index.html` : path);
+    if (!file.startsWith(siteDir) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Runs in the page before its own scripts: the frozen wall clock, and every
+// tone recorded from the Web Audio calls.
+function pageSetUp(frozenMillis) {
+  if (frozenMillis !== null) {
+    const RealDate = Date;
+    class FrozenDate extends RealDate {
+      constructor(...args) {
+        super(...(args.length ? args : [frozenMillis]));
+      }
+      static now() {
+        return frozenMillis;
+      }
+    }
+    window.Date = FrozenDate;
+  }
+  window.recordedTones = [];
+  const start = OscillatorNode.prototype.start;
+  const stop = OscillatorNode.prototype.stop;
+  OscillatorNode.prototype.start = function (when) {
+    this.record = { type: this.type, hertz: this.frequency.value, start: when, stop: null, stops: 0 };
+    window.recordedTones.push(this.record);
+    return start.call(this, when);
+  };
+  OscillatorNode.prototype.stop = function (when) {
+    this.record.stop = when === undefined ? this.context.currentTime : when;
+    this.record.stops += 1;
+    return stop.call(this, when);
+  };
+}
+
+// The widget's screen: 25 rows of text, 25 rows of colours ('.' for a blank,
+// else the PC colour 0-F; '?' for a colour outside the VGA palette, '!' for a
+// background that is not black), and the cursor.
+function readScreen() {
+  const vga = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+  const buffer = window.velmor.term.buffer.active;
+  const text = [];
+  const colours = [];
+  for (let y = 0; y < 25; y++) {
+    const line = buffer.getLine(y);
+    let t = '';
+    let c = '';
+    for (let x = 0; x < 80; x++) {
+      const cell = line.getCell(x);
+      const glyph = cell.getChars() || ' ';
+      t += glyph;
+      if (glyph === ' ') {
+        c += '.';
+      } else if (!cell.isBgDefault() && !(cell.isBgRGB() && cell.getBgColor() === 0)) {
+        c += '!';
+      } else if (cell.isFgRGB()) {
+        const pc = vga.indexOf(cell.getFgColor());
+        c += pc < 0 ? '?' : pc.toString(16).toUpperCase();
+      } else if (cell.isFgPalette()) {
+        const ansi = cell.getFgColor();
+        const pc = (ansi & 8) | (ansi & 2) | ((ansi & 1) << 2) | ((ansi & 4) >> 2);
+        c += pc.toString(16).toUpperCase();
+      } else {
+        c += '?';
+      }
+    }
+    text.push(t);
+    colours.push(c);
+  }
+  return { text, colours, cursor: { row: buffer.cursorY + 1, column: buffer.cursorX + 1 } };
+}
+
+export function screenText(screen) {
+  return `${screen.text.join('\n')}\n${screen.colours.join('\n')}`;
+}
+
+class GamePage {
+  constructor(page) {
+    this.page = page;
+  }
+
+  // The page's object, once the page has set it.
+  async ready() {
+    await this.page.waitForFunction(() => window.velmor !== undefined, { timeout: longWait });
+  }
+
+  async start() {
+    await this.page.evaluate(() => window.velmor.start());
+  }
+
+  screen() {
+    return this.page.evaluate(() => window.readScreen());
+  }
+
+  // From now on every write into the widget, once parsed, leaves its screen
+  // in a list when it differs from the one before.
+  recordScreens() {
+    return this.page.evaluate(() => {
+      window.recordedScreens = [];
+      const term = window.velmor.term;
+      const write = term.write.bind(term);
+      const same = (a, b) => a.text.join() === b.text.join() && a.colours.join() === b.colours.join();
+      term.write = (data, callback) => write(data, () => {
+        const screen = window.readScreen();
+        const seen = window.recordedScreens;
+        if (seen.length === 0 || !same(seen[seen.length - 1], screen)) seen.push(screen);
+        if (callback) callback();
+      });
+    });
+  }
+
+  recordedScreens() {
+    return this.page.evaluate(() => window.recordedScreens);
+  }
+
+  // Reads the screen until `check(screen)` holds; fails with the screen.
+  async waitForScreen(check, what = 'the screen', timeout = longWait) {
+    const giveUp = Date.now() + timeout;
+    for (;;) {
+      const screen = await this.screen();
+      if (check(screen)) return screen;
+      if (Date.now() > giveUp) assert.fail(`${what} did not show; the screen:\n${screenText(screen)}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+
+  async waitForText(row, column, text, timeout = longWait) {
+    return this.waitForScreen(
+      (s) => s.text[row - 1].slice(column - 1, column - 1 + text.length) === text,
+      `"${text}" at row ${row} column ${column}`, timeout);
+  }
+
+  // A key by its name (puppeteer's: 'F1', 'Escape', 'Enter', 'e').
+  async press(key) {
+    await this.page.keyboard.press(key);
+  }
+
+  async type(text) {
+    for (const key of text) await this.page.keyboard.press(key);
+  }
+
+  // The program's exit status, once it has ended.
+  ended() {
+    return this.page.evaluate(() => window.velmor.ended);
+  }
+
+  tones() {
+    return this.page.evaluate(() => window.recordedTones);
+  }
+
+  // The bytes of a file of the game's store, as an array of numbers.
+  readFile(name) {
+    return this.page.evaluate(async (n) => Array.from(await window.velmor.files.read(n)), name);
+  }
+
+  listFiles() {
+    return this.page.evaluate(() => window.velmor.files.list());
+  }
+
+  writeFile(name, bytes) {
+    return this.page.evaluate((n, b) => window.velmor.files.write(n, new Uint8Array(b)), name, bytes);
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: 'load' });
+    await this.ready();
+  }
+}
+
+// A browser with a profile of its own (so its store starts empty and lasts
+// across reloads) and the site served on one address.
+export async function openSession({ frozenTime = quietTime } = {}) {
+  assert.ok(existsSync(browserPath),
+    `no browser at ${browserPath}: the browser tests need it (scripts/deps.sh web installs it)`);
+  const server = await serveSite();
+  const profile = mkdtempSync(join(tmpdir(), 'velmor-browser-'));
+  const browser = await puppeteer.launch({
+    executablePath: browserPath,
+    headless: 'shell',
+    userDataDir: profile,
+    args: ['--no-sandbox'],
+  });
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const frozenMillis = frozenTime === null ? null : Date.parse(frozenTime);
+  return {
+    address,
+    browser,
+    async newPage() {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1000, height: 700 });
+      await page.emulateTimezone('UTC');
+      await page.evaluateOnNewDocument(pageSetUp, frozenMillis);
+      await page.evaluateOnNewDocument(`window.readScreen = ${readScreen}`);
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error));
+      await page.goto(address, { waitUntil: 'load' });
+      const game = new GamePage(page);
+      game.errors = errors;
+      await game.ready();
+      return game;
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Steps shared by the tests, as the terminal edition's tests have them.
+
+export function showsMainMenu(screen) {
+  return screen.text[16].slice(37, 41) === 'МЕНЮ' && screen.text[22].startsWith('Version 2.01');
+}
+
+export function showsGameScreen(screen) {
+  return screen.text[14].slice(12, 24) === 'Налог = 50 %' || /Налог = +\d+ %/.test(screen.text[14]);
+}
+
+// Cuts the intro short with a blank in each of its phases until the title's
+// frame shows, then waits out the title until the menu.
+export async function reachMainMenu(game) {
+  const giveUp = Date.now() + longWait;
+  for (;;) {
+    const screen = await game.screen();
+    if (screen.text[0].includes('╔═══')) break;
+    if (Date.now() > giveUp) assert.fail(`the title did not show:\n${screenText(screen)}`);
+    await game.press(' ');
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  await game.waitForScreen(showsMainMenu, 'the main menu');
+}
+
+// From the main menu: N, then the first day of the new game with its numbers.
+export async function startNewGame(game) {
+  await game.press('n');
+  return game.waitForScreen((s) => s.text[12].slice(1, 6) === ' 100 ' && s.text[1].includes('Год 1'),
+    'the first day of a new game');
+}
+
+// The golden screens of a file in tests/golden: screens of 25 text rows and
+// 25 colour rows, each screen after a line "screen N".
+export function readGoldenScreens(name) {
+  const lines = readFileSync(join(goldenDir, name), 'utf8').split('\n');
+  const screens = [];
+  for (let i = 0; i < lines.length; i++) {
+    if (!lines[i].startsWith('screen ')) continue;
+    screens.push({ text: lines.slice(i + 1, i + 26), colours: lines.slice(i + 26, i + 51) });
+    i += 50;
+  }
+  return screens;
+}

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start: the page before the program, then every screen from the first
+// frame to the main menu, exactly the golden ones the terminal edition's
+// model is held to (tests/golden/start_up.txt), with the title's tones.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { openSession, readGoldenScreens, screenText, showsMainMenu } from './harness.js';
+
+let session;
+before(async () => {
+  session = await openSession();
+});
+after(async () => {
+  await session.close();
+});
+
+test('before the start the page offers it and the terminal is empty and 80x25', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  await page.waitForSelector('#start:not([hidden])');
+  const shape = await page.evaluate(() => ({
+    cols: window.velmor.term.cols,
+    rows: window.velmor.term.rows,
+    font: window.velmor.term.options.fontFamily,
+    loaded: document.fonts.check('16px "Velmor Mono"'),
+  }));
+  assert.deepEqual([shape.cols, shape.rows], [80, 25]);
+  assert.match(shape.font, /^"Velmor Mono"/);
+  assert.ok(shape.loaded, 'the page\'s own font is loaded');
+  const screen = await game.screen();
+  assert.ok(screen.text.every((row) => row === ' '.repeat(80)), screenText(screen));
+  assert.deepEqual(await game.tones(), []);
+});
+
+test('the screens from the start to the menu are the golden ones, with three tones', async () => {
+  const game = await session.newPage();
+  await game.recordScreens();
+  await game.start();
+  await game.waitForScreen(showsMainMenu, 'the main menu');
+  const shown = await game.recordedScreens();
+  const golden = readGoldenScreens('start_up.txt');
+  assert.equal(golden.length, 17);
+  assert.equal(shown.length, golden.length,
+    `${shown.length} screens, not ${golden.length}; the last:\n${screenText(shown[shown.length - 1])}`);
+  for (let i = 0; i < golden.length; i++) {
+    assert.deepEqual(shown[i].text, golden[i].text, `screen ${i + 1}`);
+    assert.deepEqual(shown[i].colours, golden[i].colours, `screen ${i + 1}`);
+  }
+
+  // 100 Hz for 5 ticks of 18.2 a second, opening each piece of the title:
+  // the banner 500 ms after the frame, the numeral 1000 ms after the banner.
+  const tones = await game.tones();
+  assert.equal(tones.length, 3, JSON.stringify(tones));
+  for (const tone of tones) {
+    assert.equal(tone.type, 'square');
+    assert.equal(tone.hertz, 100);
+    assert.ok(Math.abs(tone.stop - tone.start - 5 / 18.2) < 1e-6, JSON.stringify(tone));
+    assert.equal(tone.stops, 1);
+  }
+  assert.ok(Math.abs(tones[1].start - tones[0].start - 0.5) < 0.1, JSON.stringify(tones));
+  assert.ok(Math.abs(tones[2].start - tones[1].start - 1.0) < 0.1, JSON.stringify(tones));
+  assert.deepEqual(game.errors, []);
+});

@@ -1,34 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game frame of rows 1 to 23 as the player sees it, with the reminder
-// that row 22 shows from column 30 on in colour 12.
+// that row 22 shows from column 30 on in colour 12. The rows are those of
+// tests/golden/game_frame.txt, which the browser edition's tests read too.
 #include <array>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-inline const std::array<std::string, 23> kGameFrame = {
-    "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗",
-    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║",
-    "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣",
-    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║",
-    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║",
-    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║",
-    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║",
-    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║",
-    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢",
-    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║",
-    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣",
-    "║                    зерна ║ Тема сообщения :                                  ║",
-    "║                    монет ╠═══════════════════════════════════════════════════╣",
-    "╠═════════╦════════════════╣                                                   ║",
-    "║ КЛАВИШИ ║ Налог =        ║                                                   ║",
-    "╠═════════╝ 6 - Налоги     ║                                                   ║",
-    "║ 1 - Посадить картофель   ║                                                   ║",
-    "║ 2 - Посадить зерно       ║                                                   ║",
-    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣",
-    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║",
-    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣",
-    "║ Esc - Выход в МЕНЮ игры  ║ Содержание одного человека стоит 50 монет в год!  ║",
-    "╚══════════════════════════╩═══════════════════════════════════════════════════╝",
-};
+inline const std::array<std::string, 23> kGameFrame = [] {
+  std::array<std::string, 23> rows;
+  std::ifstream in(VELMOR_GOLDEN_DIR "/game_frame.txt", std::ios::binary);
+  for (std::string& row : rows) {
+    if (!std::getline(in, row)) throw std::runtime_error(VELMOR_GOLDEN_DIR "/game_frame.txt is short");
+  }
+  return rows;
+}();
 inline constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!";

@@ -206,6 +206,17 @@ class GamePage {
     return this.page.evaluate(() => window.recordedTones);
   }
 
+  // The tones recorded, once there are `count` of them.
+  async waitForTones(count, timeout = longWait) {
+    const giveUp = Date.now() + timeout;
+    for (;;) {
+      const tones = await this.tones();
+      if (tones.length >= count) return tones;
+      if (Date.now() > giveUp) assert.fail(`${tones.length} tones, not ${count}: ${JSON.stringify(tones)}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+
   // The bytes of a file of the game's store, as an array of numbers.
   readFile(name) {
     return this.page.evaluate(async (n) => Array.from(await window.velmor.files.read(n)), name);

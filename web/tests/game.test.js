@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Playing in the page: the game frame and the first day's numbers to the cell
+// and colour, a short session of trades, the error tone, the guide on F1 with
+// every topic (the golden screens of tests/golden/guide.txt) and back, and the
+// browser's own keys kept from the browser.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  goldenDir, openSession, reachMainMenu, readGoldenScreens, screenText, startNewGame,
+} from './harness.js';
+
+const gameFrame = readFileSync(join(goldenDir, 'game_frame.txt'), 'utf8').split('\n').slice(0, 23);
+const reminder = 'Содержание одного человека стоит 50 монет в год!';
+// The first market at the frozen time of day (see tests/e2e/game_session.h).
+const potatoes = { stock: 4096, price: 12 };
+
+let session;
+before(async () => {
+  session = await openSession();
+});
+after(async () => {
+  await session.close();
+});
+
+async function newGame() {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  await startNewGame(game);
+  return game;
+}
+
+const at = (screen, row, column, length) => screen.text[row - 1].slice(column - 1, column - 1 + length);
+const number = (value) => ` ${value} `;
+
+// Glyphs and colours of rows 1 to 23: the frame in green, with the reminder
+// and every field of the first day over it.
+function expectedFirstDay(screen) {
+  const text = gameFrame.map((row) => [...row]);
+  const colours = gameFrame.map((row) => [...row].map((glyph) => (glyph === ' ' ? '.' : '2')));
+  const overlay = (row, column, piece, colour) => {
+    [...piece].forEach((glyph, i) => {
+      text[row - 1][column - 1 + i] = glyph;
+      colours[row - 1][column - 1 + i] = glyph === ' ' ? '.' : colour;
+    });
+  };
+  overlay(22, 30, reminder, 'C');
+  const fields = [
+    [15, 20, ' 50 %  ', 'E'], [2, 6, ' 1 ', 'E'], [2, 17, ' 1 ', 'E'], [2, 25, at(screen, 2, 25, 3), 'E'],
+    [4, 2, ' 10 ', 'A'], [5, 2, ' 10 ', 'A'], [6, 2, ' 0 ', 'A'], [7, 2, ' 0 ', 'A'],
+    [8, 2, ' 10 ', '4'], [9, 2, ' 105 ', '4'], [10, 2, ' 10 ', '4'], [11, 2, ' 5 ', '3'],
+    [12, 2, ' 5 ', '3'], [13, 2, ' 100 ', 'E'],
+  ];
+  assert.match(fields[3][2], /^ [1-7] $/);
+  for (let row = 4; row <= 8; row++) {
+    for (const column of [41, 53]) {
+      const value = at(screen, row, column, 7).match(/^ [1-9][0-9]* /);
+      assert.ok(value, `row ${row} column ${column}:\n${screenText(screen)}`);
+      fields.push([row, column, value[0], 'E']);
+    }
+  }
+  for (const [row, column, piece, colour] of fields) overlay(row, column, piece, colour);
+  return { text: text.map((row) => row.join('')), colours: colours.map((row) => row.join('')) };
+}
+
+test('a new game shows the frame and the first day\'s numbers in their colours', async () => {
+  const game = await newGame();
+  const screen = await game.screen();
+  const expected = expectedFirstDay(screen);
+  assert.deepEqual(screen.text.slice(0, 23), expected.text);
+  assert.deepEqual(screen.colours.slice(0, 23), expected.colours);
+  assert.deepEqual(screen.text.slice(23), [' '.repeat(80), ' '.repeat(80)]);
+  assert.equal(at(screen, 4, 41, 6), number(potatoes.stock));
+  assert.equal(at(screen, 4, 53, 4), number(potatoes.price));
+});
+
+test('a short session buys, types a quantity again and plants', async () => {
+  const game = await newGame();
+  const { stock, price } = potatoes;
+  const shows = (pieces, what) => game.waitForScreen(
+    (s) => pieces.every(([row, column, piece]) => at(s, row, column, piece.length) === piece), what);
+
+  await game.press('e');
+  await shows([[11, 2, ' 6 '], [13, 2, number(100 - price)], [4, 41, number(stock - 1)]], 'one potato bought');
+
+  await game.press('q');
+  let screen = await shows([[12, 47, 'Картофель'], [14, 30, 'Сколько? ']], 'the quantity prompt');
+  assert.equal(screen.colours[11].slice(46, 55), 'EEEEEEEEE');
+  await game.type('abc');
+  await shows([[14, 30, 'Сколько? abc']], 'the typed line');
+  await game.press('Enter');
+  screen = await shows([[16, 1, 'Redo from start'], [17, 1, 'Сколько? ']], 'the prompt again');
+  assert.deepEqual(screen.cursor, { row: 17, column: 10 });
+  await game.type('2');
+  await game.press('Enter');
+  screen = await shows([[11, 2, ' 8 '], [13, 2, number(100 - 3 * price)], [4, 41, number(stock - 3)],
+    [16, 1, gameFrame[15]], [17, 1, gameFrame[16]]], 'two more potatoes and the frame drawn again');
+  assert.equal(at(screen, 12, 47, 33), ' '.repeat(33));
+
+  await game.press('1');
+  await shows([[12, 47, 'Посадка картофеля'], [14, 30, 'Сколько? ']], 'the planting prompt');
+  await game.type('3');
+  await game.press('Enter');
+  await shows([[4, 2, ' 10  '], [5, 2, ' 7   '], [6, 2, ' 3   '], [7, 2, ' 0   '], [11, 2, ' 5   ']],
+    'three sotkas planted');
+});
+
+test('a purchase the treasury cannot pay sounds the error tone and changes nothing', async () => {
+  const game = await newGame();
+  const before = await game.tones();
+  await game.press('i'); // one slave at 151 coins, with 100 in the treasury
+  const tones = await game.waitForTones(before.length + 1);
+  assert.equal(tones.length, before.length + 1);
+  const tone = tones[tones.length - 1];
+  assert.equal(tone.type, 'square');
+  assert.equal(tone.hertz, 500);
+  assert.ok(Math.abs(tone.stop - tone.start - 0.1 / 18.2) < 1e-6, JSON.stringify(tone));
+  const screen = await game.screen();
+  assert.equal(at(screen, 13, 2, 5), ' 100 ');
+  assert.equal(at(screen, 8, 2, 4), ' 10 ');
+});
+
+test('F1 opens the guide in the page; every topic and Esc lead back to the game', async () => {
+  const game = await newGame();
+  await game.recordScreens();
+  await game.press('F1');
+  for (const key of ['F1', 'F2', 'F3', 'F4', 'F5', 'F6']) {
+    await game.waitForText(10, 6, 'F6');
+    await game.press(key);
+    await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), `the topic of ${key}`);
+    await game.press(' ');
+  }
+  await game.waitForText(10, 6, 'F6');
+  await game.press('Escape');
+  await game.waitForScreen((s) => s.text[0] === gameFrame[0] && s.text[22] === gameFrame[22]
+    && at(s, 13, 2, 5) === ' 100 ', 'the game frame again');
+
+  // What the guide showed, from its first menu to its last, is the golden walk.
+  const golden = readGoldenScreens('guide.txt');
+  const shown = await game.recordedScreens();
+  const first = shown.findIndex((s) => s.text.join() === golden[0].text.join());
+  assert.ok(first >= 0, 'the guide\'s menu showed');
+  const walk = shown.slice(first, first + golden.length);
+  for (let i = 0; i < golden.length; i++) {
+    assert.deepEqual(walk[i]?.text, golden[i].text, `guide screen ${i + 1}`);
+    assert.deepEqual(walk[i]?.colours, golden[i].colours, `guide screen ${i + 1}`);
+  }
+
+  // The game goes on: its keys act again.
+  await game.press('e');
+  await game.waitForText(11, 2, ' 6 ');
+});
+
+test('the browser\'s own keys stay with the game and the page stays', async () => {
+  const game = await newGame();
+  const page = game.page;
+  // Each key event is looked at once its dispatch is over.
+  await page.evaluate(() => {
+    window.keyEvents = [];
+    window.addEventListener('keydown', (event) => window.keyEvents.push(event), { capture: true });
+  });
+  for (const key of ['F3', 'F5', 'F6', 'Backspace']) await game.press(key);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('w');
+  await page.keyboard.up('Control');
+  const kept = await page.evaluate(() => window.keyEvents.filter((event) => event.key !== 'Control')
+    .map((event) => [event.key, event.defaultPrevented]));
+  assert.deepEqual(kept, [['F3', true], ['F5', true], ['F6', true], ['Backspace', true], ['w', true]]);
+  // Still the same game, which ignores those keys.
+  await game.press('e');
+  await game.waitForText(11, 2, ' 6 ');
+  assert.equal(await page.evaluate(() => window.keyEvents !== undefined), true, 'the page was not reloaded');
+});

@@ -75,6 +75,13 @@ function pageSetUp(frozenMillis) {
     }
     window.Date = FrozenDate;
   }
+  // Timers the page's own scripts set, the widget's aside.
+  window.pageTimers = 0;
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (...args) {
+    if (/page\.js|velmor\.js/.test(new Error().stack)) window.pageTimers += 1;
+    return setTimer.apply(this, args);
+  };
   window.recordedTones = [];
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;

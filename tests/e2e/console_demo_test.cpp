@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "e2e/pty_screen.h"
 #include "support/test_console.h"
@@ -19,11 +22,6 @@ namespace {
 // line ends on row 24 have scrolled it up to rows 2 to 4.
 constexpr int kBoxRow = 2;
 constexpr std::string_view kLegend = "F - ошибка, C - команда, G - справка, Enter - строка";
-
-bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
-bool isRestored(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG);
-}
 
 struct DemoTest : ::testing::Test {
   TempDir folder;  // for anything the demo or its children leave behind
@@ -75,6 +73,43 @@ TEST_F(DemoTest, ShowsRealGlyphsAndColoursInBothColourModes) {
 
     EXPECT_FALSE(screen.cursor().visible);
     EXPECT_TRUE(isRaw(screen.modes()));
+  }
+}
+
+TEST_F(DemoTest, TwentyFourBitColourOnlyWhereTheTerminalPassesItOn) {
+  // An entry of our own that announces 24-bit colour by its RGB flag.
+  const auto terminfo = folder.path() / "terminfo";
+  std::ofstream(folder.path() / "rgb.src") << "velmor-rgb|xterm-256color with RGB,\n\tRGB, use=xterm-256color,\n";
+  const std::string compile =
+      "tic -x -o '" + terminfo.string() + "' '" + (folder.path() / "rgb.src").string() + "'";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+
+  struct Case {
+    std::vector<std::string> environment;
+    bool rgb;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"COLORTERM=truecolor"}, true},
+      {{"TERM=screen", "COLORTERM=truecolor"}, false},
+      {{"TERM=screen-256color", "COLORTERM=truecolor"}, false},
+      {{"TERM=tmux-256color", "COLORTERM=truecolor", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=screen", "COLORTERM=truecolor", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=velmor-rgb", "TERMINFO=" + terminfo.string()}, true},
+  };
+  for (const Case& c : cases) {
+    PtyOptions options;
+    options.environment = c.environment;
+    std::string trace;
+    for (const std::string& entry : c.environment) trace += entry + " ";
+    SCOPED_TRACE(trace);
+    PtyScreen screen(programPath("console_demo"), options);
+    awaitPicture(screen);
+    // The colours are right either way; only their form differs.
+    EXPECT_EQ(screen.colour(kBoxRow + 1, 3), 14);
+    EXPECT_EQ(screen.colour(18, 1), 10);
+    EXPECT_EQ(screen.isRgb(kBoxRow + 1, 3), c.rgb);
+    EXPECT_EQ(screen.isRgb(18, 1), c.rgb);
   }
 }
 

@@ -26,9 +26,6 @@ bool matches(const std::string& text, const char* pattern) {
   return std::regex_match(text, std::regex(pattern));
 }
 
-bool isRestored(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
-bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
-
 // The glyphs of a UTF-8 text, one string each.
 std::vector<std::string> glyphsOf(std::string_view text) {
   std::vector<std::string> glyphs;

@@ -22,6 +22,7 @@
 #include "console/error.h"
 #include "console/terminal/alsa_tone.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminfo.h"
 
 using namespace std::chrono_literals;
 
@@ -416,7 +417,8 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
   gWakeWrite = wakePipe[1];
   // The handlers come before raw mode, so no signal can leave it behind.
   installHandlers(s);
-  s.colourMode = colourModeFor(std::getenv("COLORTERM"));
+  s.colourMode = colourModeFor(ColourSigns{std::getenv("TERM"), std::getenv("COLORTERM"),
+                                           std::getenv("TMUX") != nullptr, terminfoAnnouncesRgb()});
   readSize(s);
   setUp();
 }

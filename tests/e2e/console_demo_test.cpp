@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/game_session.h"
 #include "e2e/pty_screen.h"
 #include "support/test_console.h"
 
@@ -201,6 +202,46 @@ TEST_F(DemoTest, CtrlZIsNoKeyAndTheProgramGoesOnInRawMode) {
   screen.send("cd\r");
   ASSERT_TRUE(screen.waitForTextAt(22, 1, "Вы ввели: abcd")) << screen.dump();
   EXPECT_TRUE(screen.waitForExit().has_value());
+}
+
+TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints) {
+  // A shell with job control runs the demo as its own job, so the stop takes;
+  // it notes the stop where the cursor was left, then waits for a line
+  // before it brings the job back.
+  const auto shell = folder.path() / "job.sh";
+  std::ofstream(shell) << "#!/bin/sh\nset -m\n'" << programPath("console_demo").string()
+                       << "'\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
+  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+  PtyScreen screen(shell);
+  awaitPicture(screen);
+  std::vector<std::string> picture;
+  for (int row = 1; row <= 25; ++row) picture.push_back(screen.rowText(row));
+  screen.send("\x1a");
+  ASSERT_TRUE(screen.waitForText("stopped 148")) << screen.dump();
+  // The shell's lines start on row 25, below the picture, and scroll it up
+  // as a prompt would: nothing of it is written over.
+  EXPECT_TRUE(screen.waitForText("Stopped", 0ms)) << screen.dump();
+  EXPECT_EQ(screen.text(25, 1, 11), "stopped 148") << screen.dump();
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(screen.rowText(row), picture[static_cast<std::size_t>(row)]) << "row " << row << "\n" << screen.dump();
+  }
+  EXPECT_TRUE(isRestored(screen.modes()));
+  EXPECT_TRUE(screen.cursor().visible);
+
+  screen.send("\r");
+  // Back in the foreground: raw mode again and the whole picture painted
+  // over what the shell wrote.
+  ASSERT_TRUE(e2e::waitUntil(screen, [&] {
+    return isRaw(screen.modes()) && !screen.waitForText("stopped", 0ms) && screen.waitForText(kLegend, 0ms);
+  })) << screen.dump();
+  expectPicture(screen);
+  screen.send("\r");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
+  screen.send("ok\r");
+  ASSERT_TRUE(screen.waitForTextAt(22, 1, "Вы ввели: ok")) << screen.dump();
+  const auto status = screen.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
 TEST_F(DemoTest, SmallTerminalShowsANoticeKeepsKeysAndRepaintsWhenLargeAgain) {

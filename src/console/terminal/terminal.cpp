@@ -266,7 +266,20 @@ void reclaim(State& s) {
   forgetView(s);
 }
 
+// The shell's prompt, or its note of a stopped job, comes back below the
+// picture, which stays: the cursor goes to row 25, and on a line of its own
+// when row 25 shows something.
+void leaveCursorBelowPicture(State& s) {
+  if (s.gone || !isSetUp()) return;
+  if (s.noticeShown) {
+    send(s, "\r\n");
+  } else if (s.view.known) {
+    send(s, showsSomething(s.view.cells, kRows) ? "\x1b[25H\r\n" : "\x1b[25H");
+  }
+}
+
 void suspend(State& s) {
+  leaveCursorBelowPicture(s);
   undoAll();
   struct sigaction stop {};
   struct sigaction previous {};
@@ -426,14 +439,7 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
 RealTerminal::~RealTerminal() {
   State& s = *state_;
   s.tone.close();
-  // The shell's prompt comes back below the picture, which stays.
-  if (!s.gone && isSetUp()) {
-    if (s.noticeShown) {
-      send(s, "\r\n");
-    } else if (s.view.known) {
-      send(s, showsSomething(s.view.cells, kRows) ? "\x1b[25H\r\n" : "\x1b[25H");
-    }
-  }
+  leaveCursorBelowPicture(s);
   undoAll();
   restoreHandlers(s);
   ::close(gWakeWrite);

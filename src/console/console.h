@@ -29,7 +29,7 @@ struct Console {
   TimePoint toneEndsAt{};
   Generator generator;
   TextFile file;  // file number 1
-  std::string_view moduleName = "VELMOR3";
+  std::string_view moduleName;  // the program's, in its fatal error report
 };
 
 void clearScreen(Console& con);

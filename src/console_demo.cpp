@@ -92,7 +92,7 @@ void tour(Console& con) {
 
   setColour(con, 7);
   placeCursor(con, 21, 1);
-  const std::string line = inputText(con, "Строка: "_cp, false);
+  const std::string line = inputText(con, "Строка: "_cp, QuestionMark::Omitted);
   setColour(con, 10);
   printText(con, "Вы ввели: "_cp, PrintEnding::NoEnd);
   printText(con, line, PrintEnding::LineEnd);

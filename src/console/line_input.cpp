@@ -297,14 +297,14 @@ void writeCodes(Console& con, std::string_view codes) {
   for (const char c : codes) writeChar(con, static_cast<std::uint8_t>(c));
 }
 
-void writePrompt(Console& con, std::string_view prompt, bool questionMark) {
+void writePrompt(Console& con, std::string_view prompt, QuestionMark questionMark) {
   writeCodes(con, prompt);
-  if (questionMark) writeCodes(con, "? "_cp);
+  if (questionMark == QuestionMark::Added) writeCodes(con, "? "_cp);
 }
 
 // A rejected line: the message rows, then the prompt again below them.
-void rejectLine(Console& con, bool overflow) {
-  if (overflow) {
+void rejectLine(Console& con, NumberConversion::Result why) {
+  if (why == NumberConversion::Result::Overflow) {
     lineEnd(con);
     writeCodes(con, "Overflow"_cp);
   }
@@ -402,19 +402,19 @@ std::optional<std::string> convertTextLine(std::string_view line) {
   return std::string(text.substr(0, last + 1));
 }
 
-float inputNumber(Console& con, std::string_view prompt, bool questionMark) {
+float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMark) {
   for (;;) {
     writePrompt(con, prompt, questionMark);
     const NumberConversion number = convertNumberLine(readLine(con));
     if (number.result == NumberConversion::Result::Accepted) return number.value;
-    rejectLine(con, number.result == NumberConversion::Result::Overflow);
+    rejectLine(con, number.result);
   }
 }
 
-std::string inputText(Console& con, std::string_view prompt, bool questionMark) {
+std::string inputText(Console& con, std::string_view prompt, QuestionMark questionMark) {
   for (;;) {
     writePrompt(con, prompt, questionMark);
     if (auto text = convertTextLine(readLine(con))) return std::move(*text);
-    rejectLine(con, false);
+    rejectLine(con, NumberConversion::Result::Redo);
   }
 }

@@ -12,8 +12,11 @@ struct Console;
 
 inline constexpr std::size_t kMaxInputLine = 255;
 
-float inputNumber(Console& con, std::string_view prompt, bool questionMark);
-std::string inputText(Console& con, std::string_view prompt, bool questionMark);
+// Whether "? " follows the prompt.
+enum class QuestionMark { Added, Omitted };
+
+float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMark);
+std::string inputText(Console& con, std::string_view prompt, QuestionMark questionMark);
 
 struct NumberConversion {
   enum class Result { Accepted, Redo, Overflow } result = Result::Accepted;

@@ -111,9 +111,9 @@ NextScreen runEventStep(Console& con, Estate& estate, const DayDraws& draws) {
 
 }  // namespace
 
-NextScreen runDayTick(Console& con, Game& game, bool fullEntry) {
+NextScreen runDayTick(Console& con, Game& game, TickEntry entry) {
   Estate& estate = game.estate;
-  if (fullEntry) {
+  if (entry == TickEntry::Full) {
     clearScreen(con);
     drawFrame(con);
   }

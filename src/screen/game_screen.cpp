@@ -140,7 +140,7 @@ float askQuantity(Console& con, std::string_view subject) {
   placeCursor(con, 12, 47);
   printText(con, subject, PrintEnding::LineEnd);
   placeCursor(con, 14, 30);
-  return inputNumber(con, "Сколько"_cp, true);
+  return inputNumber(con, "Сколько"_cp, QuestionMark::Added);
 }
 
 void errorTone(Console& con) { playTone(con, 500, 0.1f); }

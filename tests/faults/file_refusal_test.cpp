@@ -100,7 +100,7 @@ class FileRefused : public ::testing::TestWithParam<Refusal> {
           runLoadDialog(tc.con, game.estate);
           break;
         case Action::WeeklyStep:
-          runDayTick(tc.con, game, true);
+          runDayTick(tc.con, game, TickEntry::Full);
           break;
       }
       ADD_FAILURE() << "no report";

@@ -280,7 +280,7 @@ class Soak {
       case NextScreen::DayTickFull:
       case NextScreen::DayTickPlain: {
         platform_.phase = SoakPlatform::Phase::DayTick;
-        const NextScreen after = runDayTick(con_, game_, next == NextScreen::DayTickFull);
+        const NextScreen after = runDayTick(con_, game_, next == NextScreen::DayTickFull ? TickEntry::Full : TickEntry::Plain);
         ++ticksThisGame_;
         ++figures_.days;
         figures_.longestGame = std::max(figures_.longestGame, ticksThisGame_);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "console/number_text.h"
 #include "console/platform.h"
 #include "console/random.h"
 #include "console/text_file.h"
@@ -53,9 +54,6 @@ const Cell& cellAt(const Console& con, int row, int column);
 
 // Sends the screen to the platform (only changes reach a real terminal).
 void flush(Console& con);
-
-// The number text: sign or blank, at most 7 significant digits, one blank.
-std::string numberText(float value);
 
 // The screen as text in UTF-8, one line per row, for tests and dumps.
 std::string screenText(const Console& con);

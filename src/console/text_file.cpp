@@ -16,7 +16,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/error.h"
-#include "console/line_input.h"
+#include "console/number_text.h"
 
 namespace {
 

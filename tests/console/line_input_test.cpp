@@ -8,6 +8,7 @@
 #include "console/error.h"
 #include "console/headless.h"
 #include "console/line_input.h"
+#include "console/number_text.h"
 #include "support/test_console.h"
 
 namespace {

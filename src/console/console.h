@@ -17,6 +17,9 @@
 #include "console/text_file.h"
 
 enum class PrintEnding { LineEnd, NoEnd, NextZone };
+// NextZone goes on to the next print zone: zones are 14 columns wide, on the
+// screen and in files alike.
+inline constexpr int kZoneWidth = 14;
 
 struct Console {
   Platform* platform = nullptr;

@@ -34,8 +34,6 @@ std::string upperCasedLatin(std::string_view name) {
 constexpr std::string_view kBadFileNumber = "Bad file number";
 constexpr std::string_view kBadFileMode = "Bad file mode";
 
-constexpr int kZoneWidth = 14;
-
 struct SplitName {
   std::string folder;  // empty for the current directory, else ends in '/'
   std::string base;

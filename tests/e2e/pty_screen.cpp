@@ -18,6 +18,8 @@ extern char** environ;
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using Clock = std::chrono::steady_clock;
 
 void appendUtf8(std::string& out, std::uint32_t c) {

@@ -25,8 +25,6 @@
 #include <string_view>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 struct VTerm;
 struct VTermScreen;
 
@@ -66,15 +64,15 @@ class PtyScreen {
   void resize(int rows, int columns);
 
   // Reads output until `text` shows somewhere on one row; false on timeout.
-  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // The same, at a fixed place.
   bool waitForTextAt(int row, int column, std::string_view text,
-                     std::chrono::milliseconds timeout = 5s);
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Reads output for a while, to let the screen settle.
   void pumpFor(std::chrono::milliseconds duration);
   // Reads output until the program has ended; its wait status (for
   // WIFEXITED and friends), or none on timeout.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
   // One cell's glyph as UTF-8; a blank for a cell never written.
   std::string glyph(int row, int column) const;

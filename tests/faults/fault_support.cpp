@@ -118,6 +118,8 @@ void BarePty::send(std::string_view bytes) {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Reads what the master has within `wait`; true when something came.
 bool readOnce(int master, int waitMs) {
   pollfd fd{master, POLLIN, 0};

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using E = Estate;
 
 const Estate kMarket = marketDay();

@@ -50,17 +50,19 @@ if(BUILD_TESTING)
   endforeach()
   # Both install from the same build folder, so one runs at a time.
   set_tests_properties(install_tree install_deb PROPERTIES
-    LABELS install FIXTURES_SETUP velmor_installed RESOURCE_LOCK velmor_install TIMEOUT 300)
+    LABELS "install;slow" FIXTURES_SETUP velmor_installed RESOURCE_LOCK velmor_install TIMEOUT 300)
 
   # The game's chance is seeded from the time of day, which the tests freeze.
   find_library(VELMOR_FAKETIME_LIBRARY NAMES libfaketime.so.1 PATH_SUFFIXES faketime REQUIRED)
   add_executable(install_tests ${PROJECT_SOURCE_DIR}/tests/install/installed_game_test.cpp)
-  target_link_libraries(install_tests PRIVATE pty_harness test_support GTest::gtest_main)
+  target_link_libraries(install_tests PRIVATE velmor_build_options pty_harness test_support GTest::gtest_main)
   target_compile_definitions(install_tests PRIVATE
     VELMOR_INSTALL_CHECK_DIR="${velmor_install_check_dir}"
     VELMOR_INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}"
     VELMOR_FAKETIME_LIBRARY="${VELMOR_FAKETIME_LIBRARY}")
   add_dependencies(install_tests velmor LEXIK)
+  # A discovered test takes one label only: `slow`, which the quick loop
+  # (`ctest -LE slow`) leaves out.
   gtest_discover_tests(install_tests DISCOVERY_TIMEOUT 30 PROPERTIES
-    LABELS install FIXTURES_REQUIRED velmor_installed TIMEOUT 120)
+    LABELS slow FIXTURES_REQUIRED velmor_installed TIMEOUT 120)
 endif()

@@ -5,7 +5,8 @@
 # them with apt-get; otherwise it prints the one line to run and fails.
 set -eu
 build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
-test="$build libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-14-dev dpkg-dev binutils groff-base man-db gzip"
+# libclang-rt-dev brings the sanitizer and fuzzer runtime of the default clang.
+test="$build libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev dpkg-dev binutils groff-base man-db gzip"
 case "${1:-test}" in
   build) packages=$build ;;
   test) packages=$test ;;

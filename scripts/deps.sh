@@ -1,16 +1,35 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build (`deps.sh build`) or the build and
-# the tests (`deps.sh test`) need, when they are missing. As root it installs
-# them with apt-get; otherwise it prints the one line to run and fails.
+# Installs the Debian packages that a set of make targets needs, when they are
+# missing. As root it installs them with apt-get; otherwise it prints the one
+# line to run and fails.
+#
+#   deps.sh build        build and play (make build, run, bench)
+#   deps.sh package      the Debian package (make package)
+#   deps.sh screenshots  the pictures of docs/screenshots (make screenshots)
+#   deps.sh test         everything the tests need (make test, quick, fuzz, soak)
 set -eu
+
+# One list per set: what the set adds to the build.
 build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
-# libclang-rt-dev brings the sanitizer and fuzzer runtime of the default clang.
-test="$build libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev dpkg-dev binutils groff-base man-db gzip"
+# cpack reads the programs with file and dpkg-shlibdeps; the icon's PNGs are
+# rendered by rsvg-convert.
+package="file dpkg-dev binutils gzip librsvg2-bin"
+screenshots="tmux imagemagick faketime python3 fonts-dejavu-core"
+# The tests also build, install and judge the package. libclang-rt-dev
+# brings the sanitizer and fuzzer runtime of the default clang.
+test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev groff-base man-db
+  lintian appstream desktop-file-utils"
+
 case "${1:-test}" in
   build) packages=$build ;;
-  test) packages=$test ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  package) packages="$build $package" ;;
+  screenshots) packages="$build $screenshots" ;;
+  test) packages="$build $package $test" ;;
+  *)
+    echo "usage: $0 [build|package|screenshots|test]" >&2
+    exit 2
+    ;;
 esac
 missing=""
 for p in $packages; do

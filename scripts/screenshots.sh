@@ -5,11 +5,11 @@
 # Sans Mono with the VGA colours. Writes docs/screenshots/menu.png and
 # docs/screenshots/game.png; safe to run again.
 #
-#   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/default)
+#   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/play)
 set -eu
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 repo=$(dirname -- "$here")
-build=${1:-$repo/build/default}
+build=${1:-$repo/build/play}
 out=$repo/docs/screenshots
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 # A frozen time of day re-seeds the game's chance the same way on every run,

@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/terminal/terminal.h"
-#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/terminfo.h"
 #include "guide/guide.h"
 
 int main() {

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/terminal/terminal.h"
-#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/terminfo.h"
 #include "estate/estate.h"
 #include "frontend/guide_location.h"
 #include "frontend/program_flow.h"

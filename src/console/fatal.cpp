@@ -53,25 +53,32 @@ void closeAndWaitForKey(Console& con) {
 
 }  // namespace
 
-// The report runs once: a failure, a break or a lost terminal while it runs
-// ends it quietly, so it can never start over inside itself.
-void showFatalReport(Console& con, const RuntimeError& error) noexcept {
+// The report runs once: a failure or a break while it runs ends it quietly,
+// so it can never start over inside itself. A lost terminal or a terminating
+// signal goes on to the top level, which ends the program by that signal.
+void showFatalReport(Console& con, const RuntimeError& error) {
   try {
     lineEnd(con);
     writeChars(con, error.message);
     writeChars(con, location(con.moduleName, error.site));
     lineEnd(con);
     closeAndWaitForKey(con);
+  } catch (const TerminalGone&) {
+    abandonFiles(con);
+    throw;
   } catch (...) {
     abandonFiles(con);
   }
 }
 
-void showBreakReport(Console& con) noexcept {
+void showBreakReport(Console& con) {
   try {
     discardTypeAhead(con);
     writeChars(con, "*Break*"_cp);
     closeAndWaitForKey(con);
+  } catch (const TerminalGone&) {
+    abandonFiles(con);
+    throw;
   } catch (...) {
     abandonFiles(con);
   }

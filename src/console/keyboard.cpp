@@ -130,19 +130,6 @@ char sequenceScanCode(std::string_view params, char final, bool ss3) {
   }
 }
 
-// The byte count of a well-formed UTF-8 character at the start of `s`; 0 when
-// it is not complete yet; -1 when it is malformed (its first byte is dropped).
-int utf8Length(std::string_view s) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  const int length = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : -1;
-  if (length < 0) return -1;
-  for (int k = 1; k < length; ++k) {
-    if (static_cast<std::size_t>(k) >= s.size()) return 0;
-    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return -1;
-  }
-  return length;
-}
-
 // Length of the escape sequence at the start of `s` (which begins with ESC),
 // 0 when it is not complete yet. Sets `out` to its key.
 std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
@@ -191,7 +178,7 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
   // ESC and a character: a key with Alt, which no screen knows.
   out = extended(scan::kUnknown);
   if (second >= 0x80) {
-    const int length = utf8Length(s.substr(1));
+    const int length = cp866::utf8Length(s.substr(1));
     if (length == 0) return 0;
     return length < 0 ? 2 : 1 + static_cast<std::size_t>(length);
   }
@@ -236,7 +223,7 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
       keys.push_back(key(static_cast<char>(b)));
       ++i;
     } else {
-      const int length = utf8Length(s.substr(i));
+      const int length = cp866::utf8Length(s.substr(i));
       if (length == 0) break;
       if (length < 0) {
         ++i;  // not UTF-8: dropped

@@ -46,7 +46,8 @@ NextScreen runLoadDialog(Console& con, Estate& estate) {
               "для загрузки : "_cp);
   if (name.empty()) return NextScreen::MainMenu;
   // Kept as is: a name that finds no file ends the program with the fatal
-  // report; the dialog never offered a second try.
+  // report, the one way the game reports a file it cannot read; the dialog
+  // has no second try.
   readSavedGame(con, estate, savedGameName(name));
   return NextScreen::DayTickFull;
 }

@@ -76,7 +76,8 @@ NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
     printLineAt(con, 17, 30, "Вы согласны с их требованиями (y/n)?"_cp);
     const std::string key = pollKey(con);
     // Kept as is: only the lower-case letters answer; "Y", "N" and Esc draw
-    // the box again.
+    // the box again. A refusal ends the game, so only the very letter asked
+    // for counts.
     if (isKey(key, 'y')) {
       settleRevolt(estate, ransom);
       return NextScreen::CommandLoop;

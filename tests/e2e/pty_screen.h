@@ -39,7 +39,8 @@ std::filesystem::path programPath(std::string_view name);
 struct PtyOptions {
   // "NAME=value" entries set for the program; "NAME" alone removes NAME. The
   // program starts from this process's environment with TERM=xterm-256color
-  // and without COLORTERM (16 colours), then these entries apply.
+  // and without COLORTERM (16 colours) or the multiplexers' TMUX and STY,
+  // then these entries apply.
   std::vector<std::string> environment;
   // The program's current folder; empty for this process's current folder.
   std::filesystem::path workingDirectory;
@@ -91,6 +92,9 @@ class PtyScreen {
   int background(int row, int column) const;
   bool blinking(int row, int column) const;
   bool bold(int row, int column) const;
+  // Whether the cell's foreground came as a 24-bit colour, not as one of the
+  // 16 SGR colours.
+  bool isRgb(int row, int column) const;
   CursorPosition cursor() const;
   // The whole screen, one line per row, for failure messages.
   std::string dump() const;
@@ -116,3 +120,8 @@ class PtyScreen {
   // The end of the last read, where a bracket may have been cut off.
   std::string bracketTail_;
 };
+
+// The terminal's modes while a program runs (no canonical input, echo or
+// signal keys) and as it found them, given back on every way out.
+bool isRaw(const termios& modes);
+bool isRestored(const termios& modes);

@@ -64,7 +64,7 @@ struct DiskFull : ::testing::Test {
     const auto status = screen->waitForExit(10s);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    EXPECT_TRUE(restoredModes(screen->modes()));
+    EXPECT_TRUE(isRestored(screen->modes()));
   }
 };
 

@@ -210,7 +210,3 @@ void enterNewGame(PtyScreen& screen) {
   ASSERT_TRUE(screen.waitForText("Тема сообщения :", 10s)) << screen.dump();
   ASSERT_TRUE(screen.waitForText("Год", 10s)) << screen.dump();
 }
-
-bool restoredModes(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
-}

@@ -93,5 +93,3 @@ inline constexpr std::string_view kSkipIntro = "             ";
 void reachMainMenu(PtyScreen& screen);
 // From the main menu into the command loop of a new game.
 void enterNewGame(PtyScreen& screen);
-
-bool restoredModes(const termios& modes);

@@ -123,7 +123,7 @@ void expectEndedRightly(PtyScreen& screen) {
   ASSERT_TRUE(status.has_value()) << "still running\n" << screen.dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << "\n"
                                                                << screen.dump();
-  EXPECT_TRUE(restoredModes(screen.modes()));
+  EXPECT_TRUE(isRestored(screen.modes()));
   EXPECT_TRUE(screen.cursor().visible);
   if (screen.waitForText("Hit any key to return to system", 0ms)) {
     bool legitimate = false;

@@ -22,6 +22,7 @@
 #include "console/error.h"
 #include "console/terminal/alsa_tone.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminfo.h"
 
 using namespace std::chrono_literals;
 
@@ -265,7 +266,20 @@ void reclaim(State& s) {
   forgetView(s);
 }
 
+// The shell's prompt, or its note of a stopped job, comes back below the
+// picture, which stays: the cursor goes to row 25, and on a line of its own
+// when row 25 shows something.
+void leaveCursorBelowPicture(State& s) {
+  if (s.gone || !isSetUp()) return;
+  if (s.noticeShown) {
+    send(s, "\r\n");
+  } else if (s.view.known) {
+    send(s, showsSomething(s.view.cells, kRows) ? "\x1b[25H\r\n" : "\x1b[25H");
+  }
+}
+
 void suspend(State& s) {
+  leaveCursorBelowPicture(s);
   undoAll();
   struct sigaction stop {};
   struct sigaction previous {};
@@ -416,7 +430,8 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
   gWakeWrite = wakePipe[1];
   // The handlers come before raw mode, so no signal can leave it behind.
   installHandlers(s);
-  s.colourMode = colourModeFor(std::getenv("COLORTERM"));
+  s.colourMode = colourModeFor(ColourSigns{std::getenv("TERM"), std::getenv("COLORTERM"),
+                                           std::getenv("TMUX") != nullptr, terminfoAnnouncesRgb()});
   readSize(s);
   setUp();
 }
@@ -424,14 +439,7 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
 RealTerminal::~RealTerminal() {
   State& s = *state_;
   s.tone.close();
-  // The shell's prompt comes back below the picture, which stays.
-  if (!s.gone && isSetUp()) {
-    if (s.noticeShown) {
-      send(s, "\r\n");
-    } else if (s.view.known) {
-      send(s, showsSomething(s.view.cells, kRows) ? "\x1b[25H\r\n" : "\x1b[25H");
-    }
-  }
+  leaveCursorBelowPicture(s);
   undoAll();
   restoreHandlers(s);
   ::close(gWakeWrite);

@@ -51,18 +51,13 @@ void closeAndWaitForKey(Console& con) {
   flush(con);
 }
 
-}  // namespace
-
-// The report runs once: a failure or a break while it runs ends it quietly,
+// A report runs once: a failure or a break while it runs ends it quietly,
 // so it can never start over inside itself. A lost terminal or a terminating
 // signal goes on to the top level, which ends the program by that signal.
-void showFatalReport(Console& con, const RuntimeError& error) {
+template <typename Report>
+void runOnce(Console& con, Report report) {
   try {
-    lineEnd(con);
-    writeChars(con, error.message);
-    writeChars(con, location(con.moduleName, error.site));
-    lineEnd(con);
-    closeAndWaitForKey(con);
+    report();
   } catch (const TerminalGone&) {
     abandonFiles(con);
     throw;
@@ -71,17 +66,24 @@ void showFatalReport(Console& con, const RuntimeError& error) {
   }
 }
 
+}  // namespace
+
+void showFatalReport(Console& con, const RuntimeError& error) {
+  runOnce(con, [&] {
+    lineEnd(con);
+    writeChars(con, error.message);
+    writeChars(con, location(con.moduleName, error.site));
+    lineEnd(con);
+    closeAndWaitForKey(con);
+  });
+}
+
 void showBreakReport(Console& con) {
-  try {
+  runOnce(con, [&] {
     discardTypeAhead(con);
     writeChars(con, "*Break*"_cp);
     closeAndWaitForKey(con);
-  } catch (const TerminalGone&) {
-    abandonFiles(con);
-    throw;
-  } catch (...) {
-    abandonFiles(con);
-  }
+  });
 }
 
 void endProgram(Console& con) {

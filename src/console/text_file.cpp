@@ -16,7 +16,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/error.h"
-#include "console/line_input.h"
+#include "console/number_text.h"
 
 namespace {
 
@@ -33,8 +33,6 @@ std::string upperCasedLatin(std::string_view name) {
 // programs never do either.
 constexpr std::string_view kBadFileNumber = "Bad file number";
 constexpr std::string_view kBadFileMode = "Bad file mode";
-
-constexpr int kZoneWidth = 14;
 
 struct SplitName {
   std::string folder;  // empty for the current directory, else ends in '/'

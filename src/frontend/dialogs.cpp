@@ -25,7 +25,7 @@ std::string askName(Console& con, std::string_view heading, std::string_view ins
   placeCursor(con, 12, 1);
   printText(con, instruction, PrintEnding::LineEnd);
   placeCursor(con, 13, 1);
-  return inputText(con, prompt, false);
+  return inputText(con, prompt, QuestionMark::Omitted);
 }
 
 // The typed name cut to eight characters, with the extension.

@@ -74,7 +74,7 @@ void dismissWarriors(Console& con, Estate& estate) {
 void sendOnCampaign(Console& con, Estate& estate) {
   if (estate.armyOnCampaign == 1) {
     errorTone(con);
-    showEstateMessage(con, "Войско"_cp, {{"Ваше войско уже в походе!"_cp, false, 0, {}}});
+    showEstateMessage(con, "Войско"_cp, {{"Ваше войско уже в походе!"_cp, std::nullopt, {}}});
     return;
   }
   estate.armyOnCampaign = 1;

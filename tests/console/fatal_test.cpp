@@ -26,6 +26,7 @@ struct FatalReport : ::testing::Test {
   const RuntimeError fileMissing{"File not found", ErrorSite{1234, 0x1A2B, 0x00FF}};
 
   FatalReport() {
+    con.moduleName = "VELMOR3";
     placeCursor(con, 5, 10);
     setColour(con, 12);
   }

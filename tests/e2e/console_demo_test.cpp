@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // The demo's picture once drawn: its box was drawn on rows 4 to 6 and two
 // line ends on row 24 have scrolled it up to rows 2 to 4.
 constexpr int kBoxRow = 2;

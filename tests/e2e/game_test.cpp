@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using namespace e2e;
 
 bool matches(const std::string& text, const char* pattern) {

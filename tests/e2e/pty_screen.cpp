@@ -19,6 +19,8 @@ extern char** environ;
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kBeginUpdate = "\x1b[?2026h";

@@ -28,8 +28,6 @@
 #include <string_view>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 struct VTerm;
 struct VTermScreen;
 
@@ -69,10 +67,10 @@ class PtyScreen {
   void resize(int rows, int columns);
 
   // Reads output until `text` shows somewhere on one row; false on timeout.
-  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // The same, at a fixed place.
   bool waitForTextAt(int row, int column, std::string_view text,
-                     std::chrono::milliseconds timeout = 5s);
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Whether the output read so far ends inside a synchronized update that
   // may still be finished.
   bool midUpdate() const { return midUpdate_ && !closed_; }
@@ -80,7 +78,7 @@ class PtyScreen {
   void pumpFor(std::chrono::milliseconds duration);
   // Reads output until the program has ended; its wait status (for
   // WIFEXITED and friends), or none on timeout.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
   // One cell's glyph as UTF-8; a blank for a cell never written.
   std::string glyph(int row, int column) const;

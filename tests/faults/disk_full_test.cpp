@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Far below a saved game's 26 values and the scratch file's 108893 bytes.
 constexpr rlim_t kDiskRoom = 100;
 

@@ -119,6 +119,8 @@ void BarePty::send(std::string_view bytes) {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Reads what the master has within `wait`, adding it to `seen` if given;
 // true when something came.
 bool readOnce(int master, int waitMs, std::string* seen = nullptr) {

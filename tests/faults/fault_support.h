@@ -16,8 +16,6 @@
 
 #include "support/read_only_mount.h"
 
-using namespace std::chrono_literals;
-
 class PtyScreen;
 
 // Every entry under `folder` by its relative path: a file's bytes, or

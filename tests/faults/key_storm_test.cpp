@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::size_t kStormBytes = 10'000;
 
 // Sequences of the terminals the game knows, and some it does not.

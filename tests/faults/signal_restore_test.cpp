@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 struct Stop {
   const char* name;
   int signo;  // 0: the break key, Ctrl-C

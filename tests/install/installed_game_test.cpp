@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 namespace fs = std::filesystem;
 
 const fs::path kCheckDir = VELMOR_INSTALL_CHECK_DIR;

@@ -56,8 +56,9 @@ struct TerminalView {
 };
 
 // The bytes that make the terminal show `next` and `cursor`, and the view
-// updated to match. Empty when nothing changed; otherwise wrapped in
-// synchronized-output brackets, meant for one write.
+// updated to match, meant for one write. Empty when nothing changed; frames
+// of 512 bytes or more come wrapped in synchronized-output brackets, smaller
+// ones, which a terminal reads at once, without them.
 std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor,
                         ColourMode mode);
 

@@ -9,7 +9,7 @@ test="$build libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libcla
 # The browser edition (`deps.sh web`): the compiler, node and a headless
 # browser for the page's tests, the font and the tools that cut it down. npm
 # comes with some builds of nodejs, so it is asked for only when missing.
-web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli"
+web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli librsvg2-bin"
 command -v npm >/dev/null 2>&1 || web="$web npm"
 case "${1:-test}" in
   build) packages=$build ;;

@@ -45,7 +45,7 @@ const types = {
   '.woff2': 'font/woff2',
 };
 
-function serveSite() {
+function serveSite(siteDir) {
   assert.ok(existsSync(join(siteDir, 'index.html')), `no site in ${siteDir}: run make web`);
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -238,10 +238,11 @@ class GamePage {
 
 // A browser with a profile of its own (so its store starts empty and lasts
 // across reloads) and the site served on one address.
-export async function openSession({ frozenTime = quietTime } = {}) {
+// `site`: the folder served, build/web unless a test builds a site of its own.
+export async function openSession({ frozenTime = quietTime, site = siteDir } = {}) {
   assert.ok(existsSync(browserPath),
     `no browser at ${browserPath}: the browser tests need it (scripts/deps.sh web installs it)`);
-  const server = await serveSite();
+  const server = await serveSite(site);
   const profile = mkdtempSync(join(tmpdir(), 'velmor-browser-'));
   const browser = await puppeteer.launch({
     executablePath: browserPath,

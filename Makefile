@@ -97,7 +97,11 @@ web-run: web
 	@echo "Velmor in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
 	cd build/web && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
+# The saved-game tests play the terminal edition (build/default) beside the page.
 web-test: web
+	@./scripts/deps.sh test
+	cmake --preset default
+	cmake --build --preset default -j --target velmor
 	cd web && node --test --test-concurrency=1 tests/
 
 package: build

@@ -109,7 +109,7 @@ const host = {
     tone = null;
   },
   keepFiles() {
-    return files.keep(current.mod);
+    return files.keep(current.mod).finally(() => window.dispatchEvent(new Event('velmor-files')));
   },
   ended(status) {
     running = false;
@@ -219,6 +219,8 @@ window.velmor = {
     list: async () => files.list(await current.ready),
     read: async (name) => files.read(await current.ready, name),
     write: async (name, bytes) => files.write(await current.ready, name, bytes),
+    remove: async (name) => files.remove(await current.ready, name),
+    stat: async (name) => files.stat(await current.ready, name),
   },
   start,
   get ended() {

@@ -5,7 +5,7 @@
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(app_files)
-foreach(file manifest.webmanifest offline.js panel.js app.css)
+foreach(file manifest.webmanifest offline.js panel.js options.js touch.js app.css)
   add_custom_command(
     OUTPUT ${site}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${site}/${file}

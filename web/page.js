@@ -44,6 +44,7 @@ function isGameKey(event) {
 let audio = null;
 let toneOut = null;
 let tone = null; // { node, endsAt } of the tone last started
+let soundOn = true; // the page's sound switch (web/options.js)
 
 function unlockAudio() {
   if (audio) {
@@ -90,6 +91,7 @@ const host = {
   },
   // A new tone cuts the one sounding short; 0 Hz is silence.
   startTone(hertz, seconds) {
+    if (!soundOn) return true; // silent, never kept for later
     if (!audio) return false;
     const now = audio.currentTime;
     if (tone && now < tone.endsAt) tone.node.stop();
@@ -223,6 +225,16 @@ window.velmor = {
     stat: async (name) => files.stat(await current.ready, name),
   },
   start,
+  // Off cuts the tone sounding short and keeps the next ones silent.
+  sound: {
+    get on() {
+      return soundOn;
+    },
+    set on(value) {
+      soundOn = value;
+      if (!value) host.stopTone();
+    },
+  },
   get ended() {
     return current.ended;
   },

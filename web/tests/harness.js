@@ -255,7 +255,8 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
   return {
     address,
     browser,
-    async newPage() {
+    // `beforeLoad(page)` runs before the page is opened (the benchmark's probes).
+    async newPage({ beforeLoad = null } = {}) {
       const page = await browser.newPage();
       await page.setViewport({ width: 1000, height: 700 });
       await page.emulateTimezone('UTC');
@@ -263,6 +264,7 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
       await page.evaluateOnNewDocument(`window.readScreen = ${readScreen}`);
       const errors = [];
       page.on('pageerror', (error) => errors.push(error));
+      if (beforeLoad) await beforeLoad(page);
       await page.goto(address, { waitUntil: 'load' });
       const game = new GamePage(page);
       game.errors = errors;

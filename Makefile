@@ -64,12 +64,17 @@ soak:
 	build/asan/velmor_soak $(SOAK_YEARS)
 
 # Idle cost, terminal traffic, key latency and memory of the real game beside a
-# naive reference; takes a few minutes.
-bench: build
-	$(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3
+# naive reference, in the terminal and in a browser; takes a few minutes.
+# The browser part plays the same quiet days (the frozen time the terminal
+# part prints) and holds its bytes to the terminal edition's.
+bench: build web
+	$(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3 >build/bench-terminal.txt 2>&1 \
+	  || { cat build/bench-terminal.txt; exit 1; }
+	@grep -v '^run ' build/bench-terminal.txt
+	node bench/web/bench.mjs build/bench-terminal.txt build/emscripten/naive
 
 # The pictures of docs/screenshots from a real run of the game.
-screenshots: build
+screenshots: build web
 	./scripts/screenshots.sh $(BUILD)
 
 # The inner loop: the normal suite without the slow tests.

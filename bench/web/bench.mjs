@@ -8,9 +8,10 @@
 //
 //   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR
 //
-// TERMINAL_TABLE is what velmor_bench printed (its play-idle bytes per
-// second are the terminal edition's figure); NAIVE_MODULE_DIR holds the
-// naive velmor.js and velmor.wasm.
+// TERMINAL_TABLE is what velmor_bench printed, its notes included: the page
+// plays under the same frozen time of day, and the terminal edition's
+// play-idle bytes per second are the figure the page's are held to.
+// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -182,7 +183,7 @@ async function keyLatency(page) {
 
 // The game from the start to the menu, then to play: its rows.
 async function measureGame(site, rows, name) {
-  const session = await openSession({ site });
+  const session = await openSession({ site, frozenTime });
   try {
     const game = await session.newPage({ beforeLoad: (page) => page.evaluateOnNewDocument(probes) });
     await game.page.waitForFunction(() => window.bench.firstFrame !== null, { timeout: longWait });
@@ -256,6 +257,14 @@ function naiveSite() {
   return site;
 }
 
+// The terminal run's frozen time of day ("2026-01-01 12:00:00.52") for the
+// page's clock, so that both play the same quiet days.
+function terminalFrozenTime() {
+  const found = /^frozen time of day: (\d{4}-\d\d-\d\d) (\d\d:\d\d:\d\d)\.(\d\d)$/m.exec(readFileSync(terminalTable, 'utf8'));
+  if (!found) throw new Error(`${terminalTable} names no frozen time of day`);
+  return `${found[1]}T${found[2]}.${found[3]}0Z`;
+}
+
 function terminalPlayBytes() {
   const row = readFileSync(terminalTable, 'utf8').split('\n')
     .find((line) => /^\| play idle +\| velmor +\|/.test(line));
@@ -263,8 +272,9 @@ function terminalPlayBytes() {
   return Number(row.split('|')[5]);
 }
 
+const frozenTime = terminalFrozenTime();
 const rows = [];
-console.error('browser: blank page');
+console.error(`browser: frozen time of day ${frozenTime}; blank page`);
 await measureBlank(rows);
 console.error('browser: the game');
 const { firstFrame } = await measureGame(siteDir, rows, 'velmor');

@@ -15,6 +15,8 @@ FUZZ_TEST_SECONDS ?= 15
 # Game years that `make soak` plays.
 SOAK_YEARS ?= 1000
 
+# The play build: the programs alone, hardened as Debian builds them (the
+# flags are in the play preset), without the tests or their packages.
 build:
 	@./scripts/deps.sh build
 	cmake --preset play
@@ -75,6 +77,7 @@ bench: build web
 
 # The pictures of docs/screenshots from a real run of the game.
 screenshots: build web
+	@./scripts/deps.sh screenshots
 	./scripts/screenshots.sh $(BUILD)
 
 # The inner loop: the normal suite without the slow tests.
@@ -109,7 +112,11 @@ web-test: web
 	cmake --build --preset default -j --target velmor
 	cd web && node --test --test-concurrency=1 tests/
 
-package: build
+# The Debian package, in build/play; the PNG icons need the package set's
+# rsvg-convert before the build is configured.
+package:
+	@./scripts/deps.sh package
+	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && cpack -G DEB
 
 clean:

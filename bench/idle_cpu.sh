@@ -5,9 +5,9 @@
 #   day     an idle game day: 500 passes of 2 ms with nothing to do, repeated
 #   passes  500 passes of 2 ms that draw in every pass (as the title does)
 #   wait    one wait for a key that never comes
-# Usage: bench/idle_cpu.sh [BUILD_DIR [SECONDS]]   (default build/default, 10 s)
+# Usage: bench/idle_cpu.sh [BUILD_DIR [SECONDS]]   (default build/play, 10 s)
 set -eu
-build=${1:-build/default}
+build=${1:-build/play}
 seconds=${2:-10}
 probe=$(realpath "$build/idle_probe" 2>/dev/null || true)
 if [ ! -x "$probe" ]; then

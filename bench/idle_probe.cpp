@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/fatal.h"
 #include "console/keyboard.h"
 #include "console/pacing.h"
-#include "console/terminal/terminal.h"
+#include "console/terminal/program_main.h"
 
 namespace {
 
@@ -54,25 +53,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream(argv[2]) << getpid() << '\n';
-  int signal = 0;
-  {
-    RealTerminal terminal;
-    Console con;
-    con.platform = &terminal;
-    signal = runToEnd(con, [&] {
-      clearScreen(con);
-      for (;;) {
-        if (mode == "day") {
-          idleDay(con);
-        } else if (mode == "passes") {
-          drawingDay(con);
-        } else {
-          waitForKey(con, std::nullopt);
-          pollKey(con);
-        }
+  return runOnTerminal("PROBE", [&](Console& con, RealTerminal&) {
+    clearScreen(con);
+    for (;;) {
+      if (mode == "day") {
+        idleDay(con);
+      } else if (mode == "passes") {
+        drawingDay(con);
+      } else {
+        waitForKey(con, std::nullopt);
+        pollKey(con);
       }
-    });
-  }
-  endBySignal(signal);
-  return 0;
+    }
+  });
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A naive game loop for comparison: every pass polls the keyboard without
-// waiting and rewrites 24 coloured number fields, as the old game did.
+// waiting and rewrites 24 coloured number fields.
 // With an argument it sleeps 2 ms per pass instead of spinning.
 #include <poll.h>
 #include <termios.h>

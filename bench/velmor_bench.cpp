@@ -148,7 +148,7 @@ std::string quietFrozenTime(int days) {
     Game game;
     startNewGame(game.estate);
     try {
-      for (int day = 0; day < days; ++day) runDayTick(con, game, day == 0);
+      for (int day = 0; day < days; ++day) runDayTick(con, game, day == 0 ? TickEntry::Full : TickEntry::Plain);
     } catch (const ScriptExhausted&) {
       continue;  // a message waited for a key
     }

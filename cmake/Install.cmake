@@ -1,66 +1,81 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installation. The game goes to the bin folder, the guide to a folder of its
-# own; the game finds the guide beside itself (a build folder) or at the
-# installed place relative to its own executable, so F1 works whatever the
-# current folder, PATH and install prefix are.
-set(VELMOR_GUIDE_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/velmor)
+# Installation, laid out as Debian puts games (see VELMOR_INSTALL_GAMESDIR in
+# the top CMakeLists.txt): the game and its launcher in games/, the guide in
+# lib/games/velmor/, the rest under share/. The game finds the guide beside
+# itself (a build folder) or at the installed place relative to its own
+# executable, so F1 works whatever the current folder, PATH and prefix are.
+install(TARGETS velmor RUNTIME DESTINATION ${VELMOR_INSTALL_GAMESDIR})
+install(TARGETS LEXIK RUNTIME DESTINATION ${VELMOR_INSTALL_GUIDEDIR})
 
-file(RELATIVE_PATH velmor_guide_from_bindir
-     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/velmor)
-target_compile_definitions(frontend PRIVATE
-  VELMOR_GUIDE_DIR_FROM_BINDIR="${velmor_guide_from_bindir}")
-
-install(TARGETS velmor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS LEXIK RUNTIME DESTINATION ${VELMOR_GUIDE_INSTALL_DIR})
+# A stripped install (`cmake --install --strip`, and the Debian package) also
+# drops the compiler's .comment section, which plain strip keeps and nothing
+# at run time reads.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${VELMOR_INSTALL_GAMESDIR}/velmor ${VELMOR_INSTALL_GUIDEDIR}/LEXIK)
+      execute_process(
+        COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # The desktop entry starts the launcher, which gives the game a folder of the
 # player's own for its saved games.
-install(PROGRAMS data/velmor-desktop DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS data/velmor-desktop DESTINATION ${VELMOR_INSTALL_GAMESDIR})
 install(FILES data/velmor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# Manual pages are installed compressed, as distributions ship them.
-set(velmor_man_pages velmor.6 velmor-desktop.6)
-set(velmor_compressed_man_pages)
-foreach(page IN LISTS velmor_man_pages)
-  set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
+# The icon, drawn as an SVG; PNG renders of it where rsvg-convert exists.
+install(FILES data/velmor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+find_program(VELMOR_RSVG_CONVERT rsvg-convert)
+if(VELMOR_RSVG_CONVERT)
+  set(velmor_icon_pngs)
+  foreach(size IN ITEMS 48 128)
+    set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/velmor.png)
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+      COMMAND ${VELMOR_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${PROJECT_SOURCE_DIR}/data/velmor.svg
+      DEPENDS ${PROJECT_SOURCE_DIR}/data/velmor.svg
+      VERBATIM)
+    list(APPEND velmor_icon_pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(icon_pngs ALL DEPENDS ${velmor_icon_pngs})
+else()
+  message(STATUS "rsvg-convert (librsvg2-bin) not found: only the SVG icon is installed")
+endif()
+
+# AppStream metainfo, named by the component's id, as software centres look
+# it up.
+set(VELMOR_APPSTREAM_ID invalid.velmor.velmor)
+configure_file(data/velmor.metainfo.xml.in ${PROJECT_BINARY_DIR}/${VELMOR_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${VELMOR_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Documentation: the copyright file in Debian's machine-readable form and the
+# changelog, both naming the maintainer set in the top CMakeLists.txt.
+set(VELMOR_PACKAGE_RELEASE 1)
+configure_file(data/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(data/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog.Debian @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# lintian's overrides for the package, each with its reason beside it.
+install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmor)
+
+# Manual pages and the changelog are installed compressed, as distributions
+# ship them; velmor-desktop(6) is a link to the page that describes both.
+set(velmor_compressed_docs)
+foreach(source IN ITEMS ${PROJECT_SOURCE_DIR}/data/velmor.6 ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${PROJECT_BINARY_DIR}/doc/${name}.gz)
   add_custom_command(
     OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/${page} ${PROJECT_BINARY_DIR}/man/${page}
-    COMMAND gzip -9 -n -f ${PROJECT_BINARY_DIR}/man/${page}
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/${page}
+    COMMAND gzip -9 -n -c ${source} > ${compressed}
+    DEPENDS ${source}
     VERBATIM)
-  list(APPEND velmor_compressed_man_pages ${compressed})
+  list(APPEND velmor_compressed_docs ${compressed})
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${velmor_compressed_man_pages})
-install(FILES ${velmor_compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-
-# The install checks. Two set-ups install the build (`cmake --install`, and
-# the Debian package unpacked) and check the files; the tests then run the
-# game from the build folder and both installed copies in a pseudo-terminal
-# as far as the guide.
-if(BUILD_TESTING)
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-  set(velmor_install_check_dir ${PROJECT_BINARY_DIR}/install-check)
-  foreach(mode IN ITEMS tree deb)
-    add_test(NAME install_${mode}
-      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${mode}
-              ${velmor_install_check_dir}/${mode} ${PROJECT_BINARY_DIR} ${CMAKE_INSTALL_BINDIR}
-              ${CMAKE_INSTALL_LIBEXECDIR} ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_MANDIR})
-  endforeach()
-  # Both install from the same build folder, so one runs at a time.
-  set_tests_properties(install_tree install_deb PROPERTIES
-    LABELS install FIXTURES_SETUP velmor_installed RESOURCE_LOCK velmor_install TIMEOUT 300)
-
-  # The game's chance is seeded from the time of day, which the tests freeze.
-  find_library(VELMOR_FAKETIME_LIBRARY NAMES libfaketime.so.1 PATH_SUFFIXES faketime REQUIRED)
-  add_executable(install_tests ${PROJECT_SOURCE_DIR}/tests/install/installed_game_test.cpp)
-  target_link_libraries(install_tests PRIVATE pty_harness test_support GTest::gtest_main)
-  target_compile_definitions(install_tests PRIVATE
-    VELMOR_INSTALL_CHECK_DIR="${velmor_install_check_dir}"
-    VELMOR_INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}"
-    VELMOR_FAKETIME_LIBRARY="${VELMOR_FAKETIME_LIBRARY}")
-  add_dependencies(install_tests velmor LEXIK)
-  gtest_discover_tests(install_tests DISCOVERY_TIMEOUT 30 PROPERTIES
-    LABELS install FIXTURES_REQUIRED velmor_installed TIMEOUT 120)
-endif()
+add_custom_target(compressed_docs ALL DEPENDS ${velmor_compressed_docs})
+file(CREATE_LINK velmor.6.gz ${PROJECT_BINARY_DIR}/doc/velmor-desktop.6.gz SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/doc/velmor.6.gz ${PROJECT_BINARY_DIR}/doc/velmor-desktop.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

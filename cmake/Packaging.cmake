@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package: `cpack -G DEB` in the build folder. It holds both
-# programs, the launcher, the desktop entry and the manual pages, installed
-# under /usr.
+# The Debian package: `cpack -G DEB` in the build folder (`make package`
+# builds the play preset, whose flags harden the programs as Debian's
+# dpkg-buildflags do). It holds everything Install.cmake installs, under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmor)
 set(CPACK_PACKAGE_VENDOR "Velmor developers")
-set(CPACK_PACKAGE_CONTACT "Velmor developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "economic strategy game of a small estate, in Russian")
+set(CPACK_PACKAGE_CONTACT "${VELMOR_MAINTAINER}")
+# Debian's form: the synopsis, then an extended paragraph.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[Velmor is a single-player economic strategy game for the text terminal,
 with all its texts in Russian. You rule a small estate of coins, land,
 slaves, inhabitants, warriors, potatoes and grain while the game days run
@@ -16,7 +17,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELMOR_PACKAGE_RELEASE})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link are found by dpkg-shlibdeps where it exists;

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   con.platform = &platform;
 
   const bool number = input.ConsumeBool();
-  const bool questionMark = input.ConsumeBool();
+  const QuestionMark questionMark = input.ConsumeBool() ? QuestionMark::Added : QuestionMark::Omitted;
   const std::string ownPrompt = input.ConsumeRandomLengthString(100);
   const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, std::size(kPrompts));
   const std::string_view prompt = choice < std::size(kPrompts) ? kPrompts[choice] : std::string_view(ownPrompt);

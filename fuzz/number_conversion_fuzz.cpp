@@ -25,7 +25,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/line_input.h"
+#include "console/number_text.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "console/console.h"
 #include "console/error.h"
 #include "console/headless.h"
-#include "console/line_input.h"
+#include "console/number_text.h"
 #include "console/text_file.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"

@@ -1,23 +1,44 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build (`deps.sh build`) or the build and
-# the tests (`deps.sh test`) need, when they are missing. As root it installs
-# them with apt-get; otherwise it prints the one line to run and fails.
+# Installs the Debian packages that a set of make targets needs, when they are
+# missing. As root it installs them with apt-get; otherwise it prints the one
+# line to run and fails.
+#
+#   deps.sh build        build and play (make build, run, bench)
+#   deps.sh package      the Debian package (make package)
+#   deps.sh screenshots  the pictures of docs/screenshots (make screenshots)
+#   deps.sh test         everything the tests need (make test, quick, fuzz, soak)
+#   deps.sh web          the browser edition and its tests (make web, web-run, web-test)
 set -eu
+
+# One list per set: what the set adds to the build.
 build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
-test="$build libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-14-dev dpkg-dev binutils groff-base man-db gzip"
-# The browser edition (`deps.sh web`): the compiler, node and a headless
-# browser for the page's tests, the font and the tools that cut it down. npm
-# comes with some builds of nodejs, so it is asked for only when missing. The
-# icons are drawn with rsvg-convert; the saved-game tests play the terminal
-# edition beside the page in tmux under faketime.
-web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli librsvg2-bin tmux faketime"
+# cpack reads the programs with file and dpkg-shlibdeps; the icon's PNGs are
+# rendered by rsvg-convert.
+package="file dpkg-dev binutils gzip librsvg2-bin"
+screenshots="tmux imagemagick faketime python3 fonts-dejavu-core"
+# The tests also build, install and judge the package.
+test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-14-dev groff-base man-db
+  lintian appstream desktop-file-utils"
+# The browser edition: the compiler, node and a headless browser for the
+# page's tests, the font and the tools that cut it down. npm comes with some
+# builds of nodejs, so it is asked for only when missing. The app's icons are
+# rendered by rsvg-convert; the saved-game tests play the terminal edition
+# beside the page in tmux under faketime.
+web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli
+  librsvg2-bin tmux faketime"
 command -v npm >/dev/null 2>&1 || web="$web npm"
+
 case "${1:-test}" in
   build) packages=$build ;;
-  test) packages=$test ;;
+  package) packages="$build $package" ;;
+  screenshots) packages="$build $screenshots" ;;
+  test) packages="$build $package $test" ;;
   web) packages=$web ;;
-  *) echo "usage: $0 [build|test|web]" >&2; exit 2 ;;
+  *)
+    echo "usage: $0 [build|package|screenshots|test|web]" >&2
+    exit 2
+    ;;
 esac
 missing=""
 for p in $packages; do

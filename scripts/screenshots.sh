@@ -6,11 +6,11 @@
 # headless Chromium. Writes docs/screenshots/menu.png, game.png and
 # browser.png; safe to run again.
 #
-#   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/default)
+#   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/play)
 set -eu
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 repo=$(dirname -- "$here")
-build=${1:-$repo/build/default}
+build=${1:-$repo/build/play}
 out=$repo/docs/screenshots
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 # A frozen time of day re-seeds the game's chance the same way on every run,

@@ -11,9 +11,9 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/error.h"
-#include "console/fatal.h"
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/terminal/program_main.h"
 #include "console/terminal/terminal.h"
 
 namespace {
@@ -92,7 +92,7 @@ void tour(Console& con) {
 
   setColour(con, 7);
   placeCursor(con, 21, 1);
-  const std::string line = inputText(con, "Строка: "_cp, false);
+  const std::string line = inputText(con, "Строка: "_cp, QuestionMark::Omitted);
   setColour(con, 10);
   printText(con, "Вы ввели: "_cp, PrintEnding::NoEnd);
   printText(con, line, PrintEnding::LineEnd);
@@ -101,16 +101,9 @@ void tour(Console& con) {
 }  // namespace
 
 int main() {
-  int signal = 0;
-  {
-    RealTerminal terminal;
+  return runOnTerminal("DEMO", [](Console& con, RealTerminal& terminal) {
     const auto here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     terminal.registerProgram("LEXIK.exe", (here / "LEXIK").string());
-    Console con;
-    con.platform = &terminal;
-    con.moduleName = "DEMO";
-    signal = runToEnd(con, [&] { tour(con); });
-  }
-  endBySignal(signal);
-  return 0;
+    tour(con);
+  });
 }

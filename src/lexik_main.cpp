@@ -1,21 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // LEXIK, the guide that the game starts on F1.
-#include "console/console.h"
-#include "console/fatal.h"
-#include "console/terminal/terminal.h"
-#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/program_main.h"
 #include "guide/guide.h"
 
 int main() {
-  int signal = 0;
-  {
-    RealTerminal terminal;
-    Console con;
-    con.platform = &terminal;
-    con.keyboard.decoder.terminfoKeys = terminfoKeySequences();
-    con.moduleName = "LEXIK";
-    signal = runToEnd(con, [&] { runGuide(con); });
-  }
-  endBySignal(signal);
-  return 0;
+  return runOnTerminal(kGuideModuleName, [](Console& con, RealTerminal&) { runGuide(con); });
 }

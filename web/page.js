@@ -172,6 +172,7 @@ function crashed(run, what) {
 let current = loadInstance();
 const firstRun = current;
 current.ready.then(() => {
+  if (firstRun.started) return;
   statusLine.textContent = 'Press a key or Start to play (with sound).';
   startButton.hidden = false;
 }, (error) => {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's files in the browser's store. The module's file system holds
-// them in its folder (IDBFS over MEMFS); IndexedDB keeps them across reloads
-// in IDBFS's own database. The store is brought up to date by content, not
-// by modification time, since a test may freeze the clock; and all of one
-// keep goes into one transaction, so a full or refused store keeps the
+// them in its folder, in memory; IndexedDB keeps them across reloads, in the
+// database and form of emscripten's IDBFS. The folder is not an IDBFS mount,
+// though: under ASYNCIFY an fsync there starts IDBFS's own sync, which never
+// returns when the store refuses it, and which goes by modification times
+// that a test's frozen clock makes all equal. So the store is brought up to
+// date here, by content, when the program asks (after each file close); all
+// of one keep goes into one transaction, so a full or refused store keeps the
 // previous files whole, and the folder is then put back to match them.
 
 export const folder = '/velmor';
@@ -121,7 +124,7 @@ export async function keep(mod) {
 export async function mount(mod) {
   const { FS } = mod;
   FS.mkdir(folder);
-  FS.mount(FS.filesystems.IDBFS, {}, folder);
+  FS.mount(FS.filesystems.MEMFS, {}, folder);
   await restore(mod);
   FS.chdir(folder);
 }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kTextWindowRows = 24;
-constexpr int kZoneWidth = 14;
 
 void scrollTextWindow(Console& con) {
   auto rowStart = [&](int row) { return con.cells.begin() + (row - 1) * kColumns; };

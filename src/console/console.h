@@ -11,11 +11,15 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "console/number_text.h"
 #include "console/platform.h"
 #include "console/random.h"
 #include "console/text_file.h"
 
 enum class PrintEnding { LineEnd, NoEnd, NextZone };
+// NextZone goes on to the next print zone: zones are 14 columns wide, on the
+// screen and in files alike.
+inline constexpr int kZoneWidth = 14;
 
 struct Console {
   Platform* platform = nullptr;
@@ -29,7 +33,7 @@ struct Console {
   TimePoint toneEndsAt{};
   Generator generator;
   TextFile file;  // file number 1
-  std::string_view moduleName = "VELMOR3";
+  std::string_view moduleName;  // the program's, in its fatal error report
 };
 
 void clearScreen(Console& con);
@@ -53,9 +57,6 @@ const Cell& cellAt(const Console& con, int row, int column);
 
 // Sends the screen to the platform (only changes reach a real terminal).
 void flush(Console& con);
-
-// The number text: sign or blank, at most 7 significant digits, one blank.
-std::string numberText(float value);
 
 // The screen as text in UTF-8, one line per row, for tests and dumps.
 std::string screenText(const Console& con);

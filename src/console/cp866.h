@@ -59,6 +59,16 @@ std::string toUtf8(std::string_view codes);
 // Converts UTF-8 text to code page 866; characters without a code are dropped.
 std::string fromUtf8(std::string_view utf8);
 
+// The byte count of a well-formed UTF-8 character at the start of `s`
+// (1 to 4); 0 when it is not complete yet; -1 when it is malformed.
+int utf8Length(std::string_view s);
+
+// A file name between code page 866 and the file system's UTF-8. Codes below
+// 128 are the same bytes in both; the others are the letters and signs of the
+// upper half. A name that no code page 866 text spells has no code form.
+std::string nameToUtf8(std::string_view codes);
+std::optional<std::string> nameFromUtf8(std::string_view utf8);
+
 namespace detail {
 
 template <std::size_t N>

@@ -21,8 +21,6 @@ inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call"
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 inline constexpr std::string_view kDiskNotReady = "Disk not ready";
 inline constexpr std::string_view kDeviceIoError = "Device I/O error";
-inline constexpr std::string_view kPermissionDenied = "Permission denied";
-inline constexpr std::string_view kOutOfStringSpace = "Out of string space";
 
 // Where a failure happened, as the report shows it: a line number and a
 // segment:offset address, both derived from the failing call site. They

@@ -51,30 +51,39 @@ void closeAndWaitForKey(Console& con) {
   flush(con);
 }
 
-}  // namespace
-
-// The report runs once: a failure, a break or a lost terminal while it runs
-// ends it quietly, so it can never start over inside itself.
-void showFatalReport(Console& con, const RuntimeError& error) noexcept {
+// A report runs once: a failure or a break while it runs ends it quietly,
+// so it can never start over inside itself. A lost terminal or a terminating
+// signal goes on to the top level, which ends the program by that signal.
+template <typename Report>
+void runOnce(Console& con, Report report) {
   try {
-    lineEnd(con);
-    writeChars(con, error.message);
-    writeChars(con, location(con.moduleName, error.site));
-    lineEnd(con);
-    closeAndWaitForKey(con);
+    report();
+  } catch (const TerminalGone&) {
+    abandonFiles(con);
+    throw;
   } catch (...) {
     abandonFiles(con);
   }
 }
 
-void showBreakReport(Console& con) noexcept {
-  try {
+}  // namespace
+
+void showFatalReport(Console& con, const RuntimeError& error) {
+  runOnce(con, [&] {
+    lineEnd(con);
+    writeChars(con, error.message);
+    writeChars(con, location(con.moduleName, error.site));
+    lineEnd(con);
+    closeAndWaitForKey(con);
+  });
+}
+
+void showBreakReport(Console& con) {
+  runOnce(con, [&] {
     discardTypeAhead(con);
     writeChars(con, "*Break*"_cp);
     closeAndWaitForKey(con);
-  } catch (...) {
-    abandonFiles(con);
-  }
+  });
 }
 
 void endProgram(Console& con) {

@@ -7,10 +7,12 @@ struct Console;
 
 // Line end, message, location, line end, files closed, line end,
 // "Hit any key to return to system", earlier keys discarded, one key waited
-// for, line end. The caller then ends the program with status 0.
-void showFatalReport(Console& con, const RuntimeError& error) noexcept;
+// for, line end. The caller then ends the program with status 0. Only
+// TerminalGone leaves it, when the terminal goes or a terminating signal
+// comes meanwhile.
+void showFatalReport(Console& con, const RuntimeError& error);
 // "*Break*" at the cursor, then the same ending as the report.
-void showBreakReport(Console& con) noexcept;
+void showBreakReport(Console& con);
 // Files closed and the screen flushed; the caller then exits with status 0.
 void endProgram(Console& con);
 

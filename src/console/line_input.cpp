@@ -2,70 +2,16 @@
 #include "console/line_input.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/keyboard.h"
+#include "console/number_text.h"
 #include "console/tone.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Numbers
-
-bool isIgnored(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool isDigitOf(char c, int base) {
-  if (base == 16) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-  return c >= '0' && c < static_cast<char>('0' + base);
-}
-
-// Walks a text, stepping over the blanks a number may hold anywhere.
-struct NumberScanner {
-  std::string_view text;
-  std::size_t at = 0;   // the next character to look at
-  std::size_t end = 0;  // just after the last character taken
-
-  // The next character that counts, in upper case; 0 at the end.
-  char peek() {
-    while (at < text.size() && isIgnored(text[at])) ++at;
-    return at < text.size() ? upper(text[at]) : '\0';
-  }
-  void take() { end = ++at; }
-
-  std::string digits(int base) {
-    std::string out;
-    while (isDigitOf(peek(), base)) {
-      out += peek();
-      take();
-    }
-    return out;
-  }
-};
-
-// Octal digits as hexadecimal digits of the same value.
-std::string octalAsHex(std::string_view octal) {
-  std::string bits;
-  for (const char c : octal) {
-    for (int shift = 2; shift >= 0; --shift) bits += ((c - '0') >> shift) & 1 ? '1' : '0';
-  }
-  bits.insert(0, (4 - bits.size() % 4) % 4, '0');
-  std::string hex;
-  for (std::size_t i = 0; i < bits.size(); i += 4) {
-    hex += "0123456789ABCDEF"[std::stoi(bits.substr(i, 4), nullptr, 2)];
-  }
-  return hex;
-}
-
-// ---------------------------------------------------------------------------
-// The line on the screen
 
 constexpr std::size_t kTabStop = 8;
 
@@ -297,14 +243,14 @@ void writeCodes(Console& con, std::string_view codes) {
   for (const char c : codes) writeChar(con, static_cast<std::uint8_t>(c));
 }
 
-void writePrompt(Console& con, std::string_view prompt, bool questionMark) {
+void writePrompt(Console& con, std::string_view prompt, QuestionMark questionMark) {
   writeCodes(con, prompt);
-  if (questionMark) writeCodes(con, "? "_cp);
+  if (questionMark == QuestionMark::Added) writeCodes(con, "? "_cp);
 }
 
 // A rejected line: the message rows, then the prompt again below them.
-void rejectLine(Console& con, bool overflow) {
-  if (overflow) {
+void rejectLine(Console& con, NumberConversion::Result why) {
+  if (why == NumberConversion::Result::Overflow) {
     lineEnd(con);
     writeCodes(con, "Overflow"_cp);
   }
@@ -315,106 +261,19 @@ void rejectLine(Console& con, bool overflow) {
 
 }  // namespace
 
-NumberPrefix convertNumberPrefix(std::string_view text) {
-  NumberScanner s{text};
-  std::string number;  // the number in the form strtof reads
-  if (s.peek() == '+' || s.peek() == '-') {
-    if (s.peek() == '-') number += '-';
-    s.take();
-  }
-  if (s.peek() == '&') {
-    s.take();
-    int base = 8;
-    if (s.peek() == 'H') {
-      base = 16;
-      s.take();
-    } else if (s.peek() == 'O') {
-      s.take();
-    }
-    const std::string digits = s.digits(base);
-    if (digits.empty()) return {};
-    number += "0x" + (base == 16 ? digits : octalAsHex(digits)) + "p0";
-  } else {
-    const std::string whole = s.digits(10);
-    std::string fraction;
-    if (s.peek() == '.') {
-      s.take();
-      fraction = s.digits(10);
-    }
-    if (whole.empty() && fraction.empty()) return {};
-    number += (whole.empty() ? "0" : whole) + "." + fraction;
-    // An exponent letter without digits is no part of the number.
-    const NumberScanner beforeExponent = s;
-    if (s.peek() == 'E' || s.peek() == 'D') {
-      s.take();
-      std::string sign;
-      if (s.peek() == '+' || s.peek() == '-') {
-        sign = s.peek();
-        s.take();
-      }
-      const std::string exponent = s.digits(10);
-      if (exponent.empty()) {
-        s = beforeExponent;
-      } else {
-        number += "e" + sign + exponent;
-      }
-    }
-  }
-  if (s.peek() == '!' || s.peek() == '#') s.take();
-
-  // strtof rounds correctly to the nearest float, also for long digit texts.
-  const float value = std::strtof(number.c_str(), nullptr);
-  NumberPrefix prefix{true, false, 0.0f, s.end};
-  if (std::isinf(value)) {
-    prefix.overflow = true;
-  } else if (std::fabs(value) >= FLT_MIN) {
-    prefix.value = value;  // smaller magnitudes stay 0
-  }
-  return prefix;
-}
-
-NumberConversion convertNumberLine(std::string_view line) {
-  using Result = NumberConversion::Result;
-  const NumberPrefix prefix = convertNumberPrefix(line);
-  const std::string_view rest = line.substr(prefix.length);
-  const bool onlyBlanksLeft = std::all_of(rest.begin(), rest.end(), isIgnored);
-  if (!prefix.found) {
-    return onlyBlanksLeft ? NumberConversion{} : NumberConversion{Result::Redo, 0.0f};
-  }
-  // The number is read before what follows it is looked at.
-  if (prefix.overflow) return NumberConversion{Result::Overflow, 0.0f};
-  if (!onlyBlanksLeft) return NumberConversion{Result::Redo, 0.0f};
-  return NumberConversion{Result::Accepted, prefix.value};
-}
-
-std::optional<std::string> convertTextLine(std::string_view line) {
-  const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
-  const std::string_view text = line.substr(first);
-  if (!text.empty() && text[0] == '"') {
-    const std::size_t close = text.find('"', 1);
-    if (close == std::string_view::npos) return std::string(text.substr(1));
-    if (text.find_first_not_of(' ', close + 1) != std::string_view::npos) return std::nullopt;
-    return std::string(text.substr(1, close - 1));
-  }
-  if (text.find(',') != std::string_view::npos) return std::nullopt;
-  const std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return std::string{};
-  return std::string(text.substr(0, last + 1));
-}
-
-float inputNumber(Console& con, std::string_view prompt, bool questionMark) {
+float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMark) {
   for (;;) {
     writePrompt(con, prompt, questionMark);
     const NumberConversion number = convertNumberLine(readLine(con));
     if (number.result == NumberConversion::Result::Accepted) return number.value;
-    rejectLine(con, number.result == NumberConversion::Result::Overflow);
+    rejectLine(con, number.result);
   }
 }
 
-std::string inputText(Console& con, std::string_view prompt, bool questionMark) {
+std::string inputText(Console& con, std::string_view prompt, QuestionMark questionMark) {
   for (;;) {
     writePrompt(con, prompt, questionMark);
     if (auto text = convertTextLine(readLine(con))) return std::move(*text);
-    rejectLine(con, false);
+    rejectLine(con, NumberConversion::Result::Redo);
   }
 }

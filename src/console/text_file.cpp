@@ -14,17 +14,25 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/cp866.h"
 #include "console/error.h"
-#include "console/line_input.h"
+#include "console/number_text.h"
 
 namespace {
+
+// Latin letters only: the code page's other letters stay as typed.
+std::string upperCasedLatin(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
 
 // Using file number 1 when it is not open, or in the other mode. The
 // programs never do either.
 constexpr std::string_view kBadFileNumber = "Bad file number";
 constexpr std::string_view kBadFileMode = "Bad file mode";
-
-constexpr int kZoneWidth = 14;
 
 struct SplitName {
   std::string folder;  // empty for the current directory, else ends in '/'
@@ -214,13 +222,11 @@ void refuseReadOnly(const std::string& path, SourceLocation where) {
 
 }  // namespace
 
-std::string fileSystemName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+// Mended: names went to the file system as their code page 866 bytes, which
+// `ls` and file managers show as "????.SAV". They are stored in the file
+// system's UTF-8 now, and read back from it in deleteFile's patterns, so the
+// same typed name still finds the same file.
+std::string fileSystemName(std::string_view name) { return cp866::nameToUtf8(upperCasedLatin(name)); }
 
 void openForReading(Console& con, std::string_view name, SourceLocation where) {
   if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
@@ -325,7 +331,10 @@ void closeAllFiles(Console& con, SourceLocation where) {
 void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   const std::string path = checkedName(name, where);
   const SplitName split = splitName(path);
-  if (!hasWildcard(split.base)) {
+  // The pattern is matched in code page 866, so that "?" stands for one
+  // letter, however many bytes it takes on disk.
+  const std::string pattern = splitName(upperCasedLatin(name)).base;
+  if (!hasWildcard(pattern)) {
     if (isOpenFile(con.file, path)) raiseError(kFileAlreadyOpen, where);
     refuseReadOnly(path, where);
     if (::unlink(path.c_str()) != 0) raiseFileError(errno, path, where);
@@ -339,10 +348,11 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view entryName = entry->d_name;
     // Hidden entries (and "." and "..") only match a pattern that asks for them.
-    if (entryName.starts_with('.') && !split.base.starts_with('.')) continue;
-    if (entryName == "." || entryName == ".." || !matchesPattern(split.base, fileSystemName(entryName))) {
-      continue;
-    }
+    if (entryName.starts_with('.') && !pattern.starts_with('.')) continue;
+    if (entryName == "." || entryName == "..") continue;
+    // A name that no code page 866 text spells is no file of the programs.
+    const auto codes = cp866::nameFromUtf8(entryName);
+    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) continue;
     std::string match = split.folder + std::string(entryName);
     struct stat st {};
     if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;  // patterns match files only

@@ -21,7 +21,8 @@ struct TextFile {
   std::string tempPath;     // writing: the file beside the target
 };
 
-// File names: Latin letters upper-cased, as the file system then stores them.
+// A file name as the file system stores it: Latin letters upper-cased, then
+// in UTF-8 ("тест.sav" is the file тест.SAV).
 std::string fileSystemName(std::string_view name);
 
 void openForReading(Console& con, std::string_view name,

@@ -50,7 +50,8 @@ EventReport reportOf(ChanceEvent event, const DayDraws& draws) {
     case ChanceEvent::Treasure:
       return {"Сокровища"_cp, "Ваши воины нашли"_cp, draws.treasureFound, "монет"_cp};
     case ChanceEvent::Plague:
-      // Kept as is: the o before "!" is a Latin letter, as the game has it.
+      // Kept as is: the o before "!" is a Latin letter; the screen texts are
+      // fixed byte for byte.
       return {"Чума"_cp, "Чума среди рабов!!!"_cp, draws.plagueDeaths, "рабов погиблo!"_cp};
     case ChanceEvent::Epidemic:
       return {"Эпидемия"_cp, "В деревне эпидемия!!!"_cp, draws.epidemicDeaths, "жителей погиблo!"_cp};

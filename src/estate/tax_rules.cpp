@@ -34,7 +34,8 @@ std::array<std::string_view, 3> taxMood(float taxRate) {
   if (taxRate == kMiddleRate) {
     return {"Народ недоволен высоким налогом и просит Вас"_cp, "понизить его!"_cp, {}};
   }
-  // Kept as is: "черезвычайно" is the game's own spelling.
+  // Kept as is: "черезвычайно" is the game's own spelling; the screen texts
+  // are fixed byte for byte.
   return {"Ваш народ черезвычайно недоволен таким высоким"_cp, "налогом и потому требует его понижения!!!"_cp,
           "(такое поведение может привести к бунту!!!)"_cp};
 }

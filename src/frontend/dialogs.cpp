@@ -25,7 +25,7 @@ std::string askName(Console& con, std::string_view heading, std::string_view ins
   placeCursor(con, 12, 1);
   printText(con, instruction, PrintEnding::LineEnd);
   placeCursor(con, 13, 1);
-  return inputText(con, prompt, false);
+  return inputText(con, prompt, QuestionMark::Omitted);
 }
 
 // The typed name cut to eight characters, with the extension.
@@ -46,7 +46,8 @@ NextScreen runLoadDialog(Console& con, Estate& estate) {
               "для загрузки : "_cp);
   if (name.empty()) return NextScreen::MainMenu;
   // Kept as is: a name that finds no file ends the program with the fatal
-  // report; the dialog never offered a second try.
+  // report, the one way the game reports a file it cannot read; the dialog
+  // has no second try.
   readSavedGame(con, estate, savedGameName(name));
   return NextScreen::DayTickFull;
 }

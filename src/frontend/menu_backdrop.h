@@ -11,7 +11,6 @@ struct Console;
 inline constexpr int kBannerLetterWidth = 10;
 inline constexpr int kBannerLetterHeight = 6;
 inline constexpr int kBannerGap = 2;
-inline constexpr int kBannerWidth = 6 * kBannerLetterWidth + 5 * kBannerGap;
 
 // V, E, L, M, O, R, each as its six rows of ten code page 866 characters.
 extern const std::array<std::array<std::string_view, kBannerLetterHeight>, 6> kBannerLetters;

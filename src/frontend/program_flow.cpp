@@ -30,8 +30,8 @@ NextScreen runScreen(Console& con, Game& game, NextScreen screen) {
   switch (screen) {
     case NextScreen::MainMenu: return runMainMenu(con);
     case NextScreen::NewGame: return runNewGame(game);
-    case NextScreen::DayTickFull: return runDayTick(con, game, true);
-    case NextScreen::DayTickPlain: return runDayTick(con, game, false);
+    case NextScreen::DayTickFull: return runDayTick(con, game, TickEntry::Full);
+    case NextScreen::DayTickPlain: return runDayTick(con, game, TickEntry::Plain);
     case NextScreen::CommandLoop: return runCommandLoop(con, game);
     case NextScreen::Options: return runOptionsScreen(con, game);
     case NextScreen::SaveDialog: return runSaveDialog(con, game.estate);

@@ -27,7 +27,8 @@ constexpr std::array<std::string_view, 3> kInhabitantsBody = {
     "Жители нужны для выращивания картофеля и зерна. Размножаются раз в неделю"_cp,
     "(только если их не менее 51-го). Также их размножение зависит от налога."_cp,
 };
-// Kept as is: "найденых", the guide's own spelling.
+// Kept as is: "найденых", the guide's own spelling; its texts are fixed byte
+// for byte.
 constexpr std::array<std::string_view, 2> kArmyBody = {
     "     Воины берут в плен рабов и находят сокровища. (От количества воинов"_cp,
     "зависит количество захваченных в плен рабов и найденых монет)."_cp,
@@ -39,7 +40,8 @@ constexpr std::array<std::string_view, 2> kCropsBody = {
 constexpr std::array<std::string_view, 1> kLandBody = {
     "     На землях рабы и жители выращивают картофель и зерно."_cp,
 };
-// Kept as is: "присоединится", the guide's own spelling.
+// Kept as is: "присоединится", the guide's own spelling; its texts are fixed
+// byte for byte.
 constexpr std::array<std::string_view, 4> kTaxBody = {
     "     Раз в 4 недели жители платят налог. От процента налога зависит размножение"_cp,
     "жителей и их отношение к Вам. Так при полном отсутствии налога (т.е. 0%)"_cp,

@@ -8,6 +8,9 @@
 
 struct Console;
 
+// The guide's name in its fatal error report.
+inline constexpr std::string_view kGuideModuleName = "LEXIK";
+
 // One topic page and its line on the menu.
 struct GuideTopic {
   char keyCode;                // the second character of the F-key's key text

@@ -107,8 +107,9 @@ NextScreen runCommandLoop(Console& con, Game& game) {
     if (key == std::string_view(&kEscCode, 1)) return NextScreen::MainMenu;
     if (const Command* command = boundCommand(key)) {
       carryOut(con, estate, *command, free);
-      // The tax key alone leaves the frame as it is; its new percentage shows
-      // from the next pass on.
+      // Kept as is: the tax key changes one field only, so it alone leaves the
+      // frame as it is; a narrower percentage can leave a stray digit until
+      // the next redraw. The live fields below show the new rate at once.
       if (*command != Command{Order::StepTaxRate}) drawFrame(con);
     }
     if (isGuideKey(key)) {

@@ -18,11 +18,9 @@
 
 namespace {
 
-constexpr int kMessageColour = 14;
-
 void collectTax(Console& con, Estate& estate) {
   const float income = taxIncome(estate);
-  showEstateMessage(con, "Налоги"_cp, {{"Пополнение в казну за счет населения:"_cp, true, income, "монет."_cp}});
+  showEstateMessage(con, "Налоги"_cp, {{"Пополнение в казну за счет населения:"_cp, income, "монет."_cp}});
   estate.coins = arith::toSingle(static_cast<long double>(estate.coins) + income);
 }
 
@@ -41,7 +39,7 @@ void runWeeklyStep(Console& con, Game& game) {
 
 void showTaxMood(Console& con, const Estate& estate) {
   std::vector<MessageLine> lines;
-  for (const std::string_view text : taxMood(estate.taxRate)) lines.push_back({text, false, 0, {}});
+  for (const std::string_view text : taxMood(estate.taxRate)) lines.push_back({text, std::nullopt, {}});
   showEstateMessage(con, "Народ о налогах..."_cp, lines);
 }
 
@@ -76,7 +74,8 @@ NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
     printLineAt(con, 17, 30, "Вы согласны с их требованиями (y/n)?"_cp);
     const std::string key = pollKey(con);
     // Kept as is: only the lower-case letters answer; "Y", "N" and Esc draw
-    // the box again.
+    // the box again. A refusal ends the game, so only the very letter asked
+    // for counts.
     if (isKey(key, 'y')) {
       settleRevolt(estate, ransom);
       return NextScreen::CommandLoop;
@@ -93,7 +92,7 @@ NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
 
 void runChanceEvent(Console& con, Estate& estate, ChanceEvent event, const DayDraws& draws) {
   const EventReport report = reportOf(event, draws);
-  const MessageLine line{report.before, report.amount.has_value(), report.amount.value_or(0), report.after};
+  const MessageLine line{report.before, report.amount, report.after};
   showEstateMessage(con, report.subject, {line});
   applyChanceEvent(event, estate, draws);
 }
@@ -111,9 +110,9 @@ NextScreen runEventStep(Console& con, Estate& estate, const DayDraws& draws) {
 
 }  // namespace
 
-NextScreen runDayTick(Console& con, Game& game, bool fullEntry) {
+NextScreen runDayTick(Console& con, Game& game, TickEntry entry) {
   Estate& estate = game.estate;
-  if (fullEntry) {
+  if (entry == TickEntry::Full) {
     clearScreen(con);
     drawFrame(con);
   }

@@ -5,6 +5,9 @@
 struct Console;
 struct Game;
 
-// One day tick. The full entry clears the screen and draws the frame first.
-// Returns CommandLoop, or MainMenu after a refused revolt.
-NextScreen runDayTick(Console& con, Game& game, bool fullEntry);
+// The full entry clears the screen and draws the frame first; the plain one
+// draws over the command loop's screen.
+enum class TickEntry { Full, Plain };
+
+// One day tick. Returns CommandLoop, or MainMenu after a refused revolt.
+NextScreen runDayTick(Console& con, Game& game, TickEntry entry);

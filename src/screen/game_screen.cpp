@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFrameColour = 2;
 constexpr int kReminderColour = 12;
-constexpr int kMessageColour = 14;
 
 constexpr std::array<std::string_view, 23> kFrameRows = {
     "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗"_cp,
@@ -124,7 +123,7 @@ void showEstateMessage(Console& con, std::string_view subject, const std::vector
     for (const MessageLine& line : lines) {
       placeCursor(con, row++, 30);
       printText(con, line.before, PrintEnding::NoEnd);
-      if (line.hasNumber) printNumber(con, line.number, PrintEnding::NoEnd);
+      if (line.number) printNumber(con, *line.number, PrintEnding::NoEnd);
       printText(con, line.after, PrintEnding::LineEnd);
     }
     const std::string key = pollKey(con);
@@ -140,7 +139,7 @@ float askQuantity(Console& con, std::string_view subject) {
   placeCursor(con, 12, 47);
   printText(con, subject, PrintEnding::LineEnd);
   placeCursor(con, 14, 30);
-  return inputNumber(con, "Сколько"_cp, true);
+  return inputNumber(con, "Сколько"_cp, QuestionMark::Added);
 }
 
 void errorTone(Console& con) { playTone(con, 500, 0.1f); }

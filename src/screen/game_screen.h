@@ -4,6 +4,7 @@
 // fields printed over it, and the message area shared by prompts and the
 // estate messages.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,14 @@ struct Estate;
 void drawFrame(Console& con);
 void drawLiveFields(Console& con, const Estate& estate);
 
+// The colour of the message area: prompts and estate messages.
+inline constexpr int kMessageColour = 14;
+
 // One row of an estate message: a text, or a text, a number in the number
 // form and a text printed one after the other.
 struct MessageLine {
   std::string_view before;
-  bool hasNumber = false;
-  float number = 0;
+  std::optional<float> number;
   std::string_view after;
 };
 

@@ -43,7 +43,7 @@ float harvestWeekAfter(float week) {
 void plant(Console& con, Estate& estate, const Crop& crop, float freeLand) {
   if (crop.harvestWeek > 0) return errorTone(con);
   // Kept as is: the amount is used exactly as typed, fractions and negative
-  // amounts included.
+  // amounts included: the rules hold for any number the prompt reads.
   const float amount = askQuantity(con, crop.subject);
   if (amount > crop.seed) return errorTone(con);
   if (amount > freeLand) return errorTone(con);
@@ -51,7 +51,8 @@ void plant(Console& con, Estate& estate, const Crop& crop, float freeLand) {
   if (Wide{amount} - estate.inhabitants + crop.otherPlanted > estate.slaves) return errorTone(con);
   crop.seed = arith::toSingle(Wide{crop.seed} - amount);
   // Kept as is: the field is set to the amount, not added to, and planting 0
-  // still sets the harvest week, so the crop waits for that week's harvest.
+  // still sets the harvest week: one crop of a kind grows at a time, reckoned
+  // from its one planting.
   crop.planted = amount;
   crop.harvestWeek = harvestWeekAfter(estate.week);
 }
@@ -73,7 +74,7 @@ void dismissWarriors(Console& con, Estate& estate) {
 void sendOnCampaign(Console& con, Estate& estate) {
   if (estate.armyOnCampaign == 1) {
     errorTone(con);
-    showEstateMessage(con, "Войско"_cp, {{"Ваше войско уже в походе!"_cp, false, 0, {}}});
+    showEstateMessage(con, "Войско"_cp, {{"Ваше войско уже в походе!"_cp, std::nullopt, {}}});
     return;
   }
   estate.armyOnCampaign = 1;

@@ -9,7 +9,8 @@
 #include "screen/game_screen.h"
 
 // Kept as is: every test against 0 is for exactly zero, so a fractional or
-// negative stock or store passes it.
+// negative stock or store passes it: the checks guard only against an empty
+// store, and a fraction is stock.
 namespace {
 
 using Wide = long double;
@@ -45,7 +46,8 @@ void buyOne(Console& con, Estate& estate, Good good) {
   h.own = arith::toSingle(Wide{h.own} + 1);
   estate.coins = arith::toSingle(Wide{estate.coins} - h.price);
   // Kept as is: a hired mercenary is not taken from the market stock; the
-  // stock only has to be other than zero.
+  // stock only has to be other than zero. The stocks set the weekly prices,
+  // and mercenaries are a supply that does not run out.
   if (good != Good::Mercenaries) h.stock = arith::toSingle(Wide{h.stock} - 1);
 }
 
@@ -53,7 +55,7 @@ void buyTen(Console& con, Estate& estate, Good good) {
   const Holding h = holdingOf(estate, good);
   if (Wide{h.price} * 10 > estate.coins) return errorTone(con);
   // Kept as is: ten slaves need only a stock other than zero, and they are
-  // not taken from it.
+  // not taken from it, like mercenaries, so later prices stay as they are.
   const bool fromStock = good != Good::Slaves;
   if (fromStock ? 10 > h.stock : h.stock == 0) return errorTone(con);
   h.own = arith::toSingle(Wide{h.own} + 10);
@@ -62,7 +64,8 @@ void buyTen(Console& con, Estate& estate, Good good) {
 }
 
 // Kept as is: typed amounts go through the checks and into the Estate
-// exactly as typed, fractions and negative amounts included.
+// exactly as typed, fractions and negative amounts included: the rules hold
+// for any number the prompt reads.
 void buyTyped(Console& con, Estate& estate, Good good) {
   const Holding h = holdingOf(estate, good);
   if (h.price > estate.coins) return errorTone(con);
@@ -82,7 +85,8 @@ void sellOne(Console& con, Estate& estate, Good good, float freeLand) {
   const Holding h = holdingOf(estate, good);
   if (sellable(h, good, freeLand) == 0) return errorTone(con);
   // Kept as is: one slave is kept back only when the slaves stand exactly
-  // at the bound that the planted land needs, not below it.
+  // at the bound that the planted land needs, not below it; saved games are
+  // played under this labour rule.
   if (good == Good::Slaves &&
       estate.slaves == Wide{estate.potatoesPlanted} - estate.inhabitants + estate.grainPlanted) {
     return errorTone(con);
@@ -102,11 +106,12 @@ void sellTen(Console& con, Estate& estate, Good good, float freeLand) {
   h.own = arith::toSingle(Wide{h.own} - 10);
   estate.coins = arith::toSingle(Wide{estate.coins} + Wide{h.price} * 10);
   // Kept as is: only ten grain and ten land go back to the market stock; no
-  // other sale changes a stock.
+  // other sale changes a stock, so selling does not push the prices down.
   if (good == Good::Grain || good == Good::Land) h.stock = arith::toSingle(Wide{h.stock} + 10);
 }
 
-// Kept as is: a typed sale of slaves does not look at the planted land.
+// Kept as is: a typed sale of slaves does not look at the planted land; saved
+// games are played under this labour rule.
 void sellTyped(Console& con, Estate& estate, Good good, float freeLand) {
   const Holding h = holdingOf(estate, good);
   const float limit = sellable(h, good, freeLand);

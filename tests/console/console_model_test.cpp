@@ -55,6 +55,34 @@ TEST(Cp866, AgreesWithGlibcIconvOnTheUpperHalf) {
   EXPECT_EQ(cp866::toUtf8(codes), expected);
 }
 
+TEST(Cp866, FileNamesGoToUtf8AndBackWithEveryCode) {
+  std::string codes;
+  for (int c = 1; c <= 0xFF; ++c) codes += static_cast<char>(c);
+  const std::string utf8 = cp866::nameToUtf8(codes);
+  // Below 128 the same bytes (no screen glyphs for control codes), above it
+  // the letters and signs of the upper half.
+  EXPECT_EQ(utf8.substr(0, 127), codes.substr(0, 127));
+  EXPECT_EQ(utf8.substr(127), cp866::toUtf8(codes.substr(127)));
+  EXPECT_EQ(cp866::nameFromUtf8(utf8), codes);
+  EXPECT_EQ(cp866::nameToUtf8("\xE2\xA5\xE1\xE2.SAV"), "тест.SAV");
+
+  for (const std::string_view alien : {"日本.SAV", "x€", "\xD0" "a", "\xA0", "\xD1"}) {
+    EXPECT_EQ(cp866::nameFromUtf8(alien), std::nullopt) << alien;
+  }
+}
+
+TEST(Cp866, Utf8LengthTellsCompleteIncompleteAndMalformed) {
+  struct Case {
+    std::string_view bytes;
+    int length;
+  };
+  for (const Case& c : {Case{"a", 1}, Case{"ж", 2}, Case{"€", 3}, Case{"\xF0\x9F\x98\x80", 4},
+                        Case{"\xD0", 0}, Case{"\xE2\x82", 0}, Case{"\xD0" "a", -1}, Case{"\xA0", -1},
+                        Case{"\xC0\x80", -1}, Case{"\xF8\x80\x80\x80\x80", -1}}) {
+    EXPECT_EQ(cp866::utf8Length(c.bytes), c.length) << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
 struct ConsoleModel : ::testing::Test {
   TestConsole t;
   Console& con = t.con;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include "console/source_location.h"
 #include <string>
@@ -25,6 +26,7 @@ struct FatalReport : ::testing::Test {
   const RuntimeError fileMissing{"File not found", ErrorSite{1234, 0x1A2B, 0x00FF}};
 
   FatalReport() {
+    con.moduleName = "VELMOR3";
     placeCursor(con, 5, 10);
     setColour(con, 12);
   }
@@ -123,6 +125,44 @@ TEST_F(RunToEnd, BreakAndLostTerminalEndTheirOwnWays) {
   EXPECT_EQ(runToEnd(con, [] { throw BreakKey{}; }), 0);
   EXPECT_EQ(t.row(5), padded("         *Break*"));
   EXPECT_EQ(runToEnd(con, [] { throw TerminalGone{15}; }), 15);
+}
+
+// The terminal goes away, or a terminating signal comes, while the report
+// waits for its key.
+struct GoneDuringTheWait : HeadlessPlatform {
+  int signal = 0;
+  std::string readKeyBytes(std::optional<Duration> timeout) override {
+    if (!timeout || *timeout > Duration::zero()) throw TerminalGone{signal};
+    return HeadlessPlatform::readKeyBytes(timeout);
+  }
+};
+
+TEST_F(RunToEnd, ALostTerminalDuringEitherReportsWaitEndsByItsSignal) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool isBreak;
+  };
+  for (const Case c : {Case{"report, SIGTERM", SIGTERM, false}, Case{"report, SIGHUP", SIGHUP, false},
+                       Case{"break, SIGTERM", SIGTERM, true}, Case{"break, closed", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    GoneDuringTheWait gone;
+    gone.signal = c.signal;
+    Console con;
+    con.platform = &gone;
+    dir.write("GAME.SAV", "old");
+    const int signal = runToEnd(con, [&] {
+      openForWriting(con, "game.sav");
+      writeText(con, "new", PrintEnding::LineEnd);
+      if (c.isBreak) throw BreakKey{};
+      raiseError(kDiskFull);
+    });
+    EXPECT_EQ(signal, c.signal);
+    EXPECT_EQ(rowText(con, c.isBreak ? 2 : 4), padded("Hit any key to return to system"));
+    EXPECT_EQ(con.file.mode, TextFile::Mode::Closed);
+    EXPECT_EQ(dir.read("GAME.SAV"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
 }
 
 TEST_F(RunToEnd, AReportThatCannotGetItsKeyStillEnds) {

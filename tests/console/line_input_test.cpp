@@ -8,6 +8,7 @@
 #include "console/error.h"
 #include "console/headless.h"
 #include "console/line_input.h"
+#include "console/number_text.h"
 #include "support/test_console.h"
 
 namespace {
@@ -146,7 +147,7 @@ struct LineInput : ::testing::Test {
     typeKeys(platform, keys);
     return typed();
   }
-  std::string typed() { return cp866::toUtf8(inputText(con, "> "_cp, false)); }
+  std::string typed() { return cp866::toUtf8(inputText(con, "> "_cp, QuestionMark::Omitted)); }
   // A screen row without its trailing blanks.
   std::string shown(int row) const {
     std::string text = t.row(row);
@@ -196,7 +197,7 @@ TEST_F(LineInput, EditingKeys) {
     TestConsole fresh;
     placeCursor(fresh.con, 5, 1);
     typeKeys(fresh.platform, c.keys + "\r");
-    inputText(fresh.con, "> "_cp, false);
+    inputText(fresh.con, "> "_cp, QuestionMark::Omitted);
     std::string row = fresh.row(5);
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row, "> " + c.row) << c.what;
@@ -230,7 +231,7 @@ TEST_F(LineInput, EscClearsTheLineAndReturnsToItsStart) {
 TEST_F(LineInput, KeysTypedBeforehandAreTheFirstKeysOfTheLine) {
   typeKeys(platform, "x42\r");
   EXPECT_EQ(pollKey(con), "x");  // the rest waits in the type-ahead
-  EXPECT_EQ(inputNumber(con, "Сколько"_cp, true), 42.0f);
+  EXPECT_EQ(inputNumber(con, "Сколько"_cp, QuestionMark::Added), 42.0f);
   EXPECT_EQ(shown(5), "Сколько? 42");
 }
 
@@ -241,36 +242,36 @@ TEST_F(LineInput, TheLineHoldsAtMost255Characters) {
 
   TestConsole other;
   typeKeys(other.platform, full + kHome + kIns + "y" + kIns + "z" + kEnd + kRight + "\r");
-  EXPECT_EQ(inputText(other.con, ""_cp, false), "z" + full.substr(1));
+  EXPECT_EQ(inputText(other.con, ""_cp, QuestionMark::Omitted), "z" + full.substr(1));
   EXPECT_EQ(other.platform.bells, 2);  // the insert, and the blank of Right
 
   TestConsole tab;
   typeKeys(tab.platform, std::string(253, 'x') + "\ty\r");
-  EXPECT_EQ(inputText(tab.con, ""_cp, false), std::string(253, 'x'));
+  EXPECT_EQ(inputText(tab.con, ""_cp, QuestionMark::Omitted), std::string(253, 'x'));
   EXPECT_EQ(tab.platform.bells, 2);  // two blanks fit; the third and the y do not
 }
 
 TEST_F(LineInput, TheMarkShowsOnlyWhileAKeyIsAwaited) {
   typeKeys(platform, "abc" + kLeft);
-  EXPECT_THROW(inputText(con, "> "_cp, false), ScriptExhausted);
+  EXPECT_THROW(inputText(con, "> "_cp, QuestionMark::Omitted), ScriptExhausted);
   EXPECT_EQ(platform.presentedCursor, (ScreenCursor{5, 5, CursorMark::Overwrite}));
   EXPECT_EQ(con.mark, CursorMark::Hidden);
 
   TestConsole other;
   typeKeys(other.platform, "ab" + kIns);
-  EXPECT_THROW(inputText(other.con, ""_cp, false), ScriptExhausted);
+  EXPECT_THROW(inputText(other.con, ""_cp, QuestionMark::Omitted), ScriptExhausted);
   EXPECT_EQ(other.platform.presentedCursor, (ScreenCursor{1, 3, CursorMark::Insert}));
 
   TestConsole done;
   typeKeys(done.platform, "7\r");
-  inputNumber(done.con, ""_cp, false);
+  inputNumber(done.con, ""_cp, QuestionMark::Omitted);
   flush(done.con);
   EXPECT_EQ(done.platform.presentedCursor.mark, CursorMark::Hidden);
 }
 
 TEST_F(LineInput, BreakKeyEndsTheInput) {
   typeKeys(platform, "ab\x03");
-  EXPECT_THROW(inputText(con, "> "_cp, false), BreakKey);
+  EXPECT_THROW(inputText(con, "> "_cp, QuestionMark::Omitted), BreakKey);
   EXPECT_EQ(con.mark, CursorMark::Hidden);
 }
 
@@ -280,7 +281,7 @@ TEST_F(LineInput, BreakKeyEndsTheInput) {
 TEST_F(LineInput, RedoFromStartLeavesARowThenPromptsBelowTheMessage) {
   placeCursor(con, 10, 1);
   typeKeys(platform, "abc\r5\r");
-  EXPECT_EQ(inputNumber(con, "Сколько"_cp, true), 5.0f);
+  EXPECT_EQ(inputNumber(con, "Сколько"_cp, QuestionMark::Added), 5.0f);
   EXPECT_EQ(shown(10), "Сколько? abc");
   EXPECT_EQ(shown(11), "");
   EXPECT_EQ(shown(12), "Redo from start");
@@ -292,7 +293,7 @@ TEST_F(LineInput, RedoFromStartLeavesARowThenPromptsBelowTheMessage) {
 TEST_F(LineInput, OverflowAndRedoStandOnTwoRows) {
   placeCursor(con, 10, 1);
   typeKeys(platform, "1E39\r-7\r");
-  EXPECT_EQ(inputNumber(con, "Сколько"_cp, true), -7.0f);
+  EXPECT_EQ(inputNumber(con, "Сколько"_cp, QuestionMark::Added), -7.0f);
   EXPECT_EQ(shown(10), "Сколько? 1E39");
   EXPECT_EQ(shown(11), "");
   EXPECT_EQ(shown(12), "Overflow");
@@ -303,7 +304,7 @@ TEST_F(LineInput, OverflowAndRedoStandOnTwoRows) {
 TEST_F(LineInput, RejectedTextPromptsAgain) {
   placeCursor(con, 10, 1);
   typeKeys(platform, "a,b\r\"a,b\"\r");
-  EXPECT_EQ(inputText(con, "для загрузки : "_cp, false), "a,b");
+  EXPECT_EQ(inputText(con, "для загрузки : "_cp, QuestionMark::Omitted), "a,b");
   EXPECT_EQ(shown(10), "для загрузки : a,b");
   EXPECT_EQ(shown(12), "Redo from start");
   EXPECT_EQ(shown(13), "для загрузки : \"a,b\"");
@@ -312,7 +313,7 @@ TEST_F(LineInput, RejectedTextPromptsAgain) {
 TEST_F(LineInput, ThePromptWrapsWithoutTheFitRule) {
   placeCursor(con, 5, 75);
   typeKeys(platform, "1\r");
-  inputNumber(con, "Сколько"_cp, true);
+  inputNumber(con, "Сколько"_cp, QuestionMark::Added);
   EXPECT_EQ(t.text(5, 75, 6), "Скольк");
   EXPECT_EQ(shown(6), "о? 1");
 }
@@ -325,7 +326,7 @@ TEST_F(LineInput, EnterLeavesTheCursorWhereTheEditingCursorWas) {
 
   TestConsole exact;
   typeKeys(exact.platform, std::string(78, 'w') + "\r");
-  inputText(exact.con, "> "_cp, false);
+  inputText(exact.con, "> "_cp, QuestionMark::Omitted);
   EXPECT_EQ(exact.con.row, 2);  // the last character in column 80: one row on
   EXPECT_EQ(exact.con.column, 1);
 }
@@ -335,7 +336,7 @@ TEST_F(LineInput, ALineStartingInThePendingColumn) {
   typeKeys(platform, "ab");
   platform.type("\x1b");
   platform.type("c\r", 50ms);
-  EXPECT_EQ(cp866::toUtf8(inputText(con, "0123456789"_cp, false)), "c");
+  EXPECT_EQ(cp866::toUtf8(inputText(con, "0123456789"_cp, QuestionMark::Omitted)), "c");
   EXPECT_EQ(t.text(5, 71, 10), "0123456789");
   EXPECT_EQ(shown(6), "c");
   EXPECT_EQ(con.row, 7);
@@ -352,7 +353,7 @@ TEST_F(LineInput, ALongLineWrapsScrollsAndIsRewrittenInPlace) {
   // 71 characters fit after the prompt; the 72nd scrolls the text window once.
   // Rewriting the line after an insertion and a deletion scrolls nothing more.
   typeKeys(platform, digits + kHome + kIns + "y" + kEnd + kBackspace + kHome + "\r");
-  EXPECT_EQ(cp866::toUtf8(inputText(con, "Сколько"_cp, true)), "y" + digits.substr(0, 99));
+  EXPECT_EQ(cp866::toUtf8(inputText(con, "Сколько"_cp, QuestionMark::Added)), "y" + digits.substr(0, 99));
   EXPECT_EQ(shown(1), "second");
   EXPECT_EQ(shown(23), "Сколько? y" + digits.substr(0, 70));
   EXPECT_EQ(shown(24), digits.substr(70, 29));

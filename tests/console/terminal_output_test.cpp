@@ -165,12 +165,39 @@ TEST_F(PaintedTerminal, CursorMarkIsShownInItsShapeAtTheCursorOnly) {
   EXPECT_EQ(next(ScreenCursor{20, 1, CursorMark::Hidden}), "");
 }
 
-TEST(TerminalOutput, ColourModeFollowsColorterm) {
-  EXPECT_EQ(colourModeFor("truecolor"), ColourMode::TrueColour);
-  EXPECT_EQ(colourModeFor("24bit"), ColourMode::TrueColour);
-  EXPECT_EQ(colourModeFor(nullptr), ColourMode::Sixteen);
-  EXPECT_EQ(colourModeFor(""), ColourMode::Sixteen);
-  EXPECT_EQ(colourModeFor("yes"), ColourMode::Sixteen);
+TEST(TerminalOutput, ColourModeFollowsWhatTheTerminalAnnounces) {
+  struct Case {
+    ColourSigns signs;
+    ColourMode mode;
+  };
+  constexpr auto kTrue = ColourMode::TrueColour;
+  constexpr auto kSixteen = ColourMode::Sixteen;
+  const Case cases[] = {
+      {{"xterm-256color", "truecolor", false, false}, kTrue},
+      {{"xterm-256color", "24bit", false, false}, kTrue},
+      {{"xterm-256color", nullptr, false, false}, kSixteen},
+      {{"xterm-256color", "", false, false}, kSixteen},
+      {{"xterm-256color", "yes", false, false}, kSixteen},
+      {{nullptr, "truecolor", false, false}, kTrue},
+      // GNU screen drops 24-bit colours that the outer terminal's COLORTERM
+      // promises.
+      {{"screen", "truecolor", false, false}, kSixteen},
+      {{"screen-256color", "truecolor", false, false}, kSixteen},
+      {{"screen.xterm-256color", "24bit", false, false}, kSixteen},
+      // tmux passes them on, whatever TERM it gives its panes.
+      {{"tmux-256color", "truecolor", true, false}, kTrue},
+      {{"screen", "truecolor", true, false}, kTrue},
+      {{"screen-256color", "truecolor", true, false}, kTrue},
+      // The terminfo entry's own RGB or Tc flag is enough on its own.
+      {{"xterm-direct", nullptr, false, true}, kTrue},
+      {{"screen", nullptr, false, true}, kTrue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signs.term ? c.signs.term : "(no TERM)") + " COLORTERM=" +
+                 (c.signs.colorterm ? c.signs.colorterm : "(unset)") + (c.signs.insideTmux ? " in tmux" : "") +
+                 (c.signs.terminfoRgb ? " RGB" : ""));
+    EXPECT_EQ(colourModeFor(c.signs), c.mode);
+  }
 }
 
 TEST(TerminalOutput, CursorReportIsTakenOutOfTypedKeys) {

@@ -136,7 +136,6 @@ TEST_F(TextFiles, TheScratchFileReachesItsKnownLength) {
 TEST_F(TextFiles, LatinLettersInNamesAreUpperCased) {
   EXPECT_EQ(fileSystemName("Autosave.sav"), "AUTOSAVE.SAV");
   EXPECT_EQ(fileSystemName("sub/My game1.sav"), "SUB/MY GAME1.SAV");
-  EXPECT_EQ(fileSystemName("игра.sav"_cp), "игра.SAV"_cp);
 
   openForWriting(con, "x.sav");
   writeNumber(con, 42.0f, PrintEnding::LineEnd);
@@ -145,6 +144,52 @@ TEST_F(TextFiles, LatinLettersInNamesAreUpperCased) {
   openForReading(con, "X.sav");
   EXPECT_EQ(readNumber(con), 42.0f);
   closeAllFiles(con);
+}
+
+TEST_F(TextFiles, NamesAreStoredInUtf8AndFoundAgainByTheSameTypedName) {
+  struct Case {
+    std::string_view typed;  // code page 866, as the line input gives it
+    std::string onDisk;      // UTF-8
+    std::string_view again;  // another typing that reaches the same file
+  };
+  const Case cases[] = {
+      {"тест.sav"_cp, "тест.SAV", "тест.SAV"_cp},
+      {"Игра 1.sav"_cp, "Игра 1.SAV", "Игра 1.SAV"_cp},
+      {"ёж№.sav"_cp, "ёж№.SAV", "ёж№.Sav"_cp},
+      {"box╬░.sav"_cp, "BOX╬░.SAV", "BoX╬░.sav"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onDisk);
+    EXPECT_EQ(fileSystemName(c.typed), c.onDisk);
+    openForWriting(con, c.typed);
+    writeText(con, c.typed, PrintEnding::LineEnd);  // contents stay code page 866
+    closeAllFiles(con);
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{c.onDisk});
+    EXPECT_EQ(dir.read(c.onDisk), std::string(c.typed) + "\r\n");
+    openForReading(con, c.again);
+    EXPECT_EQ(con.file.data, std::string(c.typed) + "\r\n");
+    closeAllFiles(con);
+    deleteFile(con, c.again);
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+  }
+  // Cyrillic letters are not upper-cased: another case is another file.
+  dir.write("тест.SAV", "x");
+  EXPECT_EQ(errorOf([&] { openForReading(con, "ТЕСТ.sav"_cp); }).message, kFileNotFound);
+  // A folder in the name is converted the same way.
+  fs::create_directory(dir.path() / "ПАПКА");
+  dir.write("ПАПКА/ф.SAV", "y");
+  openForReading(con, "ПАПКА/ф.sav"_cp);
+  EXPECT_EQ(con.file.data, "y");
+  closeAllFiles(con);
+}
+
+TEST_F(TextFiles, PatternsMatchNamesReadBackFromUtf8) {
+  for (const char* name : {"тест.SAV", "тост.SAV", "тесто.SAV", "日本.SAV", "T.SAV"}) dir.write(name, "x");
+  deleteFile(con, "т?ст.sav"_cp);  // "?" is one letter, though two bytes on disk
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"тесто.SAV", "日本.SAV", "T.SAV"}));
+  deleteFile(con, "*.sav");
+  // A name that no code page 866 text spells is none of the game's files.
+  EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"日本.SAV"});
 }
 
 TEST_F(TextFiles, WritingReplacesTheOldFileWholeAndKeepsItsMode) {

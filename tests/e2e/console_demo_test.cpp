@@ -7,23 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "e2e/game_session.h"
 #include "e2e/pty_screen.h"
 #include "support/test_console.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // The demo's picture once drawn: its box was drawn on rows 4 to 6 and two
 // line ends on row 24 have scrolled it up to rows 2 to 4.
 constexpr int kBoxRow = 2;
 constexpr std::string_view kLegend = "F - ошибка, C - команда, G - справка, Enter - строка";
-
-bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
-bool isRestored(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG);
-}
 
 struct DemoTest : ::testing::Test {
   TempDir folder;  // for anything the demo or its children leave behind
@@ -75,6 +76,43 @@ TEST_F(DemoTest, ShowsRealGlyphsAndColoursInBothColourModes) {
 
     EXPECT_FALSE(screen.cursor().visible);
     EXPECT_TRUE(isRaw(screen.modes()));
+  }
+}
+
+TEST_F(DemoTest, TwentyFourBitColourOnlyWhereTheTerminalPassesItOn) {
+  // An entry of our own that announces 24-bit colour by its RGB flag.
+  const auto terminfo = folder.path() / "terminfo";
+  std::ofstream(folder.path() / "rgb.src") << "velmor-rgb|xterm-256color with RGB,\n\tRGB, use=xterm-256color,\n";
+  const std::string compile =
+      "tic -x -o '" + terminfo.string() + "' '" + (folder.path() / "rgb.src").string() + "'";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+
+  struct Case {
+    std::vector<std::string> environment;
+    bool rgb;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"COLORTERM=truecolor"}, true},
+      {{"TERM=screen", "COLORTERM=truecolor"}, false},
+      {{"TERM=screen-256color", "COLORTERM=truecolor"}, false},
+      {{"TERM=tmux-256color", "COLORTERM=truecolor", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=screen", "COLORTERM=truecolor", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=velmor-rgb", "TERMINFO=" + terminfo.string()}, true},
+  };
+  for (const Case& c : cases) {
+    PtyOptions options;
+    options.environment = c.environment;
+    std::string trace;
+    for (const std::string& entry : c.environment) trace += entry + " ";
+    SCOPED_TRACE(trace);
+    PtyScreen screen(programPath("console_demo"), options);
+    awaitPicture(screen);
+    // The colours are right either way; only their form differs.
+    EXPECT_EQ(screen.colour(kBoxRow + 1, 3), 14);
+    EXPECT_EQ(screen.colour(18, 1), 10);
+    EXPECT_EQ(screen.isRgb(kBoxRow + 1, 3), c.rgb);
+    EXPECT_EQ(screen.isRgb(18, 1), c.rgb);
   }
 }
 
@@ -166,6 +204,46 @@ TEST_F(DemoTest, CtrlZIsNoKeyAndTheProgramGoesOnInRawMode) {
   screen.send("cd\r");
   ASSERT_TRUE(screen.waitForTextAt(22, 1, "Вы ввели: abcd")) << screen.dump();
   EXPECT_TRUE(screen.waitForExit().has_value());
+}
+
+TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints) {
+  // A shell with job control runs the demo as its own job, so the stop takes;
+  // it notes the stop where the cursor was left, then waits for a line
+  // before it brings the job back.
+  const auto shell = folder.path() / "job.sh";
+  std::ofstream(shell) << "#!/bin/sh\nset -m\n'" << programPath("console_demo").string()
+                       << "'\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
+  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+  PtyScreen screen(shell);
+  awaitPicture(screen);
+  std::vector<std::string> picture;
+  for (int row = 1; row <= 25; ++row) picture.push_back(screen.rowText(row));
+  screen.send("\x1a");
+  ASSERT_TRUE(screen.waitForText("stopped 148")) << screen.dump();
+  // The shell's lines start on row 25, below the picture, and scroll it up
+  // as a prompt would: nothing of it is written over.
+  EXPECT_TRUE(screen.waitForText("Stopped", 0ms)) << screen.dump();
+  EXPECT_EQ(screen.text(25, 1, 11), "stopped 148") << screen.dump();
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(screen.rowText(row), picture[static_cast<std::size_t>(row)]) << "row " << row << "\n" << screen.dump();
+  }
+  EXPECT_TRUE(isRestored(screen.modes()));
+  EXPECT_TRUE(screen.cursor().visible);
+
+  screen.send("\r");
+  // Back in the foreground: raw mode again and the whole picture painted
+  // over what the shell wrote.
+  ASSERT_TRUE(e2e::waitUntil(screen, [&] {
+    return isRaw(screen.modes()) && !screen.waitForText("stopped", 0ms) && screen.waitForText(kLegend, 0ms);
+  })) << screen.dump();
+  expectPicture(screen);
+  screen.send("\r");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
+  screen.send("ok\r");
+  ASSERT_TRUE(screen.waitForTextAt(22, 1, "Вы ввели: ok")) << screen.dump();
+  const auto status = screen.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
 TEST_F(DemoTest, SmallTerminalShowsANoticeKeepsKeysAndRepaintsWhenLargeAgain) {

@@ -47,7 +47,8 @@ bool reachMainMenu(std::span<PtyScreen* const> screens) {
   const auto titleShown = [](const PtyScreen& screen) { return screen.glyph(1, 4) == "╔"; };
   // A blank about every 20 ms ends each intro phase early, the shortest
   // lasting 100 ms; one that reaches the title or the menu does nothing.
-  const auto slice = std::max(5ms, 20ms / static_cast<int>(screens.size()));
+  const auto slice =
+      std::max(std::chrono::milliseconds(5), std::chrono::milliseconds(20) / static_cast<int>(screens.size()));
   const auto giveUp = std::chrono::steady_clock::now() + kLongWait;
   for (;;) {
     bool allShown = true;

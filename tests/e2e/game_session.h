@@ -44,7 +44,7 @@ inline constexpr std::string_view kF1 = "\x1bOP";
 inline constexpr std::string_view kF4 = "\x1bOS";
 
 // Generous, for a machine that runs many tests at once.
-inline constexpr std::chrono::milliseconds kLongWait = 20s;
+inline constexpr std::chrono::milliseconds kLongWait = std::chrono::seconds(20);
 
 // The environment that freezes the wall clock at `time` (UTC) and leaves the
 // monotonic clock running, and `folder` as the current folder.
@@ -59,7 +59,7 @@ bool waitUntil(PtyScreen& screen, Condition condition, std::chrono::milliseconds
   const auto giveUp = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= giveUp) return false;
-    screen.pumpFor(20ms);
+    screen.pumpFor(std::chrono::milliseconds(20));
   }
   return true;
 }

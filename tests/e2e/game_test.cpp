@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "e2e/game_session.h"
@@ -20,14 +21,13 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using namespace e2e;
 
 bool matches(const std::string& text, const char* pattern) {
   return std::regex_match(text, std::regex(pattern));
 }
-
-bool isRestored(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
-bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
 
 // The glyphs of a UTF-8 text, one string each.
 std::vector<std::string> glyphsOf(std::string_view text) {
@@ -327,6 +327,34 @@ TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
   if (week == 1) {
     EXPECT_EQ(numberAt(screen, 4, 41, 11), stock - 1);  // the saved market
   }
+}
+
+TEST_F(GameTest, ACyrillicSaveNameIsAReadableFileNameAndLoadsAgain) {
+  PtyScreen screen = startVelmor(folder.path());
+  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+  screen.send("e");  // 6 coins' worth of potatoes, to know the game again
+  ASSERT_TRUE(eventuallyShows(screen, {{11, 2, " 6 "}}));
+  ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
+
+  screen.send("s");
+  ASSERT_TRUE(eventuallyShows(screen, {{13, 1, "В него будет сохранена игра : "}}));
+  screen.send("Поместье1\r");  // nine letters: the first eight name the file
+  ASSERT_TRUE(waitUntil(screen, [&] { return showsMainMenu(screen); })) << screen.dump();
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::set<std::string>{"Поместье.SAV"});
+
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+  ASSERT_EQ(screen.text(11, 2, 3), " 5 ") << screen.dump();
+  ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
+  screen.send("l");
+  ASSERT_TRUE(eventuallyShows(screen, {{13, 1, "для загрузки : "}}));
+  screen.send("Поместье\r");
+  ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+  EXPECT_EQ(screen.text(11, 2, 3), " 6 ") << screen.dump();
 }
 
 TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {

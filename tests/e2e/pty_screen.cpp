@@ -18,6 +18,8 @@ extern char** environ;
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using Clock = std::chrono::steady_clock;
 
 void appendUtf8(std::string& out, std::uint32_t c) {
@@ -86,8 +88,7 @@ std::vector<std::string> environmentFor(const PtyOptions& options) {
     });
   };
   for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  remove("COLORTERM");
-  remove("TERM");
+  for (const std::string_view name : {"COLORTERM", "TERM", "TMUX", "STY"}) remove(name);
   entries.emplace_back("TERM=xterm-256color");
   for (const std::string& entry : options.environment) {
     const std::size_t equals = entry.find('=');
@@ -287,6 +288,12 @@ bool PtyScreen::bold(int row, int column) const {
   return cell.attrs.bold != 0;
 }
 
+bool PtyScreen::isRgb(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return VTERM_COLOR_IS_RGB(&cell.fg);
+}
+
 CursorPosition PtyScreen::cursor() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
@@ -306,4 +313,10 @@ termios PtyScreen::modes() const {
   termios modes{};
   ::tcgetattr(master_, &modes);
   return modes;
+}
+
+bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+bool isRestored(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG);
 }

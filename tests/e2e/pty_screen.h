@@ -25,8 +25,6 @@
 #include <string_view>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 struct VTerm;
 struct VTermScreen;
 
@@ -36,7 +34,8 @@ std::filesystem::path programPath(std::string_view name);
 struct PtyOptions {
   // "NAME=value" entries set for the program; "NAME" alone removes NAME. The
   // program starts from this process's environment with TERM=xterm-256color
-  // and without COLORTERM (16 colours), then these entries apply.
+  // and without COLORTERM (16 colours) or the multiplexers' TMUX and STY,
+  // then these entries apply.
   std::vector<std::string> environment;
   // The program's current folder; empty for this process's current folder.
   std::filesystem::path workingDirectory;
@@ -65,15 +64,15 @@ class PtyScreen {
   void resize(int rows, int columns);
 
   // Reads output until `text` shows somewhere on one row; false on timeout.
-  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // The same, at a fixed place.
   bool waitForTextAt(int row, int column, std::string_view text,
-                     std::chrono::milliseconds timeout = 5s);
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Reads output for a while, to let the screen settle.
   void pumpFor(std::chrono::milliseconds duration);
   // Reads output until the program has ended; its wait status (for
   // WIFEXITED and friends), or none on timeout.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
   // One cell's glyph as UTF-8; a blank for a cell never written.
   std::string glyph(int row, int column) const;
@@ -85,6 +84,9 @@ class PtyScreen {
   int background(int row, int column) const;
   bool blinking(int row, int column) const;
   bool bold(int row, int column) const;
+  // Whether the cell's foreground came as a 24-bit colour, not as one of the
+  // 16 SGR colours.
+  bool isRgb(int row, int column) const;
   CursorPosition cursor() const;
   // The whole screen, one line per row, for failure messages.
   std::string dump() const;
@@ -106,3 +108,8 @@ class PtyScreen {
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
 };
+
+// The terminal's modes while a program runs (no canonical input, echo or
+// signal keys) and as it found them, given back on every way out.
+bool isRaw(const termios& modes);
+bool isRestored(const termios& modes);

@@ -32,6 +32,34 @@ DayDraws amounts() {
   return draws;
 }
 
+TEST(ChanceEvents, TheDaysRollIsDrawnOnAScaleOf200AtTheEdgeOfARange) {
+  // Each state gives the smallest u for which u x 200 rounds up to `roll`:
+  // u x 200 lies just above roll - 0.5, where u x 199 would still round to
+  // roll - 1 and bring the event below it, or none.
+  struct Case {
+    std::uint32_t state;
+    float product;  // u x 200
+    float roll;
+    std::optional<ChanceEvent> event;
+  };
+  const Case cases[] = {
+      {0x052011, 4.5000076f, 5, ChanceEvent::Plague},   // not 4, treasure without a campaign
+      {0x54A5EF, 9.5000029f, 10, ChanceEvent::GrainSpoils},  // not 9, the potatoes
+      {0x97C0B5, 10.500002f, 11, std::nullopt},          // not 10, the grain
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.roll);
+    Estate estate;
+    startNewGame(estate);  // potatoes and grain in store, no campaign
+    Generator generator{c.state};
+    Generator copy = generator;
+    EXPECT_FLOAT_EQ(randomUniform(copy) * 200, c.product);
+    const DayDraws draws = drawDay(generator, estate);
+    EXPECT_EQ(draws.eventRoll, c.roll);
+    EXPECT_EQ(chanceEventFor(draws.eventRoll, estate), c.event);
+  }
+}
+
 TEST(ChanceEvents, EachRollSelectsOnlyItsOwnEventWhenItsConditionHolds) {
   using Change = std::function<void(Estate&)>;
   struct Case {

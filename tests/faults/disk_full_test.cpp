@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Far below a saved game's 26 values and the scratch file's 108893 bytes.
 constexpr rlim_t kDiskRoom = 100;
 
@@ -64,7 +66,7 @@ struct DiskFull : ::testing::Test {
     const auto status = screen->waitForExit(10s);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    EXPECT_TRUE(restoredModes(screen->modes()));
+    EXPECT_TRUE(isRestored(screen->modes()));
   }
 };
 

@@ -118,6 +118,8 @@ void BarePty::send(std::string_view bytes) {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Reads what the master has within `wait`; true when something came.
 bool readOnce(int master, int waitMs) {
   pollfd fd{master, POLLIN, 0};
@@ -199,8 +201,4 @@ void enterNewGame(PtyScreen& screen) {
   screen.send("n");
   ASSERT_TRUE(screen.waitForText("Тема сообщения :", 10s)) << screen.dump();
   ASSERT_TRUE(screen.waitForText("Год", 10s)) << screen.dump();
-}
-
-bool restoredModes(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }

@@ -16,8 +16,6 @@
 
 #include "support/read_only_mount.h"
 
-using namespace std::chrono_literals;
-
 class PtyScreen;
 
 // Every entry under `folder` by its relative path: a file's bytes, or
@@ -92,5 +90,3 @@ inline constexpr std::string_view kSkipIntro = "             ";
 void reachMainMenu(PtyScreen& screen);
 // From the main menu into the command loop of a new game.
 void enterNewGame(PtyScreen& screen);
-
-bool restoredModes(const termios& modes);

@@ -16,6 +16,7 @@
 #include "estate/saved_game.h"
 #include "faults/fault_support.h"
 #include "frontend/dialogs.h"
+#include "frontend/program_flow.h"
 #include "screen/day_tick.h"
 #include "support/test_console.h"
 
@@ -89,6 +90,7 @@ class FileRefused : public ::testing::TestWithParam<Refusal> {
   void run(const Refusal& refusal) {
     tc.platform.type(std::string(refusal.typed) + "\r");
     tc.platform.type(" ", std::chrono::seconds(1));
+    tc.con.moduleName = kGameModuleName;
     runToEnd(tc.con, [&] {
       switch (refusal.action) {
         case Action::Save:
@@ -98,7 +100,7 @@ class FileRefused : public ::testing::TestWithParam<Refusal> {
           runLoadDialog(tc.con, game.estate);
           break;
         case Action::WeeklyStep:
-          runDayTick(tc.con, game, true);
+          runDayTick(tc.con, game, TickEntry::Full);
           break;
       }
       ADD_FAILURE() << "no report";

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::size_t kStormBytes = 10'000;
 
 // Sequences of the terminals the game knows, and some it does not.
@@ -123,7 +125,7 @@ void expectEndedRightly(PtyScreen& screen) {
   ASSERT_TRUE(status.has_value()) << "still running\n" << screen.dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << "\n"
                                                                << screen.dump();
-  EXPECT_TRUE(restoredModes(screen.modes()));
+  EXPECT_TRUE(isRestored(screen.modes()));
   EXPECT_TRUE(screen.cursor().visible);
   if (screen.waitForText("Hit any key to return to system", 0ms)) {
     bool legitimate = false;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 struct Stop {
   const char* name;
   int signo;  // 0: the break key, Ctrl-C
@@ -33,8 +35,6 @@ class TerminalRestored : public ::testing::TestWithParam<Stop> {
   }
   TempDir folder;
 };
-
-bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
 
 TEST_P(TerminalRestored, AfterTheGameEnds) {
   const Stop stop = GetParam();
@@ -65,7 +65,7 @@ TEST_P(TerminalRestored, AfterTheGameEnds) {
   } else {
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == stop.signo) << "wait status " << *status;
   }
-  EXPECT_TRUE(restoredModes(screen.modes()));
+  EXPECT_TRUE(isRestored(screen.modes()));
   EXPECT_TRUE(screen.cursor().visible);
 }
 
@@ -79,5 +79,55 @@ INSTANTIATE_TEST_SUITE_P(Stops, TerminalRestored,
                                            Stop{"CrashSignalInPlay", SIGSEGV, false},
                                            Stop{"CrashSignalAtPrompt", SIGSEGV, true}),
                          [](const ::testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
+
+enum class Report { Fatal, Break };
+
+struct SignalDuringReport {
+  const char* name;
+  Report report;
+  int signo;
+};
+
+void PrintTo(const SignalDuringReport& c, std::ostream* out) { *out << c.name; }
+
+class ReportInterrupted : public ::testing::TestWithParam<SignalDuringReport> {
+ protected:
+  TempDir folder;
+};
+
+// A signal that comes while a report waits at "Hit any key" ends the game by
+// that signal, as anywhere else, not as the key would.
+TEST_P(ReportInterrupted, EndsByTheSignalWithTheTerminalRestored) {
+  const SignalDuringReport c = GetParam();
+  PtyScreen screen(programPath("velmor"), e2e::frozenClockOptions(e2e::kQuietTime, folder.path()));
+  reachMainMenu(screen);
+  if (c.report == Report::Fatal) {
+    screen.send("l");
+    ASSERT_TRUE(screen.waitForText("для загрузки : ")) << screen.dump();
+    screen.send("nothere\r");  // no such saved game
+    ASSERT_TRUE(screen.waitForText("File not found")) << screen.dump();
+  } else {
+    screen.send("\x03");
+    ASSERT_TRUE(screen.waitForText("*Break*")) << screen.dump();
+  }
+  ASSERT_TRUE(screen.waitForText("Hit any key to return to system")) << screen.dump();
+  ASSERT_TRUE(isRaw(screen.modes()));
+
+  screen.signal(c.signo);
+  const auto status = screen.waitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << screen.dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signo) << "wait status " << *status;
+  EXPECT_TRUE(isRestored(screen.modes()));
+  EXPECT_TRUE(screen.cursor().visible);
+  EXPECT_TRUE(screen.waitForText("Hit any key to return to system", 0ms));  // the report stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ReportInterrupted,
+    ::testing::Values(SignalDuringReport{"TerminateInFatalReport", Report::Fatal, SIGTERM},
+                      SignalDuringReport{"HangUpInFatalReport", Report::Fatal, SIGHUP},
+                      SignalDuringReport{"TerminateInBreakReport", Report::Break, SIGTERM},
+                      SignalDuringReport{"HangUpInBreakReport", Report::Break, SIGHUP}),
+    [](const ::testing::TestParamInfo<SignalDuringReport>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "e2e/pty_screen.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
 #include "faults/fault_support.h"
 #include "support/test_console.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -93,7 +96,7 @@ TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
   EXPECT_LT(cpuAfter, 250ms) << "processor time after the loss";
   EXPECT_TRUE(endedRightly(loss, end->status)) << "wait status " << end->status;
   if (!loss.closeTerminal) {
-    EXPECT_TRUE(restoredModes(game.modes()));
+    EXPECT_TRUE(isRestored(game.modes()));
   }
 
   // Nothing half-written: no temporary, no scratch file; an autosave, if

@@ -12,14 +12,13 @@
 #include "frontend/program_flow.h"
 #include "support/test_console.h"
 
-using namespace std::chrono_literals;
 
-inline constexpr Duration kIntroLength = 146000 * 50us;
-inline constexpr Duration kTitleLength = 2500 * 1ms;
+inline constexpr Duration kIntroLength = 146000 * std::chrono::microseconds(50);
+inline constexpr Duration kTitleLength = 2500 * std::chrono::milliseconds(1);
 inline constexpr Duration kStartUpLength = kIntroLength + kTitleLength;
 // Longer than a lone Esc waits for the rest of a sequence, so an Esc is never
 // joined to the next key.
-inline constexpr Duration kKeyGap = 100ms;
+inline constexpr Duration kKeyGap = std::chrono::milliseconds(100);
 
 inline const std::string kEsc = "\x1b";
 inline const std::string kEnter = "\r";
@@ -28,7 +27,7 @@ inline const std::string kF1 = "\x1bOP";
 // Each chunk arrives kKeyGap after the one before; the first just after the
 // start-up screens.
 inline void typeAtMenu(HeadlessPlatform& platform, std::initializer_list<std::string> chunks) {
-  Duration delay = kStartUpLength + 1ms;
+  Duration delay = kStartUpLength + std::chrono::milliseconds(1);
   for (const std::string& chunk : chunks) {
     platform.type(chunk, delay);
     delay = kKeyGap;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr Duration kIntroPass = 50us;
 
 bool screenIsBlank(const TestConsole& tc) {

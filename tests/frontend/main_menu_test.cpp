@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(MainMenu, ShowsBackdropVersionAndTheFiveLines) {
   TestConsole tc;
   Game game;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(StartUpScreens, FromTheFirstFrameToTheMainMenuAreTheGoldenOnes) {
   RecordingPlatform platform;
   Console con;

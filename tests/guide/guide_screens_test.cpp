@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(GuideScreens, EveryTopicAndTheMenuBetweenAreTheGoldenOnes) {
   RecordingPlatform platform;
   Console con;

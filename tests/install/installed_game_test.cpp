@@ -17,10 +17,12 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 namespace fs = std::filesystem;
 
 const fs::path kCheckDir = VELMOR_INSTALL_CHECK_DIR;
-const fs::path kBindir = VELMOR_INSTALL_BINDIR;
+const fs::path kGamesdir = VELMOR_INSTALL_GAMESDIR;
 
 const std::string kF1 = "\x1bOP";
 const std::string kF4 = "\x1bOS";
@@ -58,8 +60,8 @@ TEST_F(InstalledGame, OpensItsGuideOnF1AndComesBack) {
     fs::path game;
   } copies[] = {
       {"build folder", programPath("velmor")},
-      {"cmake --install", kCheckDir / "tree" / kBindir / "velmor"},
-      {"Debian package", kCheckDir / "deb" / "usr" / kBindir / "velmor"},
+      {"cmake --install", kCheckDir / "tree" / kGamesdir / "velmor"},
+      {"Debian package", kCheckDir / "deb" / "usr" / kGamesdir / "velmor"},
   };
   for (const auto& copy : copies) {
     SCOPED_TRACE(copy.name);
@@ -100,7 +102,7 @@ TEST_F(InstalledGame, DesktopLauncherPlaysInThePlayersOwnFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PtyScreen screen(kCheckDir / "tree" / kBindir / "velmor-desktop",
+    PtyScreen screen(kCheckDir / "tree" / kGamesdir / "velmor-desktop",
                      {{"PATH=/usr/bin:/bin", "HOME=" + home.string(), c.xdgDataHome}, elsewhere.path()});
     ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
     screen.send("s");

@@ -22,7 +22,6 @@
 #include "estate/estate.h"
 #include "screen/command_loop.h"
 
-using namespace std::chrono_literals;
 
 // Remembers every subject that appeared at row 12, column 47 of a presented
 // screen (a prompt or a message), and counts the waits for keys.
@@ -164,5 +163,5 @@ inline void runCase(const CommandCase& c) {
   const std::vector<std::string> prompts =
       std::string_view(c.prompt).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.prompt};
   EXPECT_EQ(day.platform.subjects, prompts);
-  EXPECT_EQ(day.elapsed(), 1s);
+  EXPECT_EQ(day.elapsed(), std::chrono::seconds(1));
 }

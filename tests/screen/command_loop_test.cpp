@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using E = Estate;
 
 const Estate kMarket = marketDay();
@@ -204,20 +206,20 @@ TEST(CommandLoop, AlternatesWithTheDayTickForThousandsOfDays) {
   startNewGame(day.game.estate);
   // Enough Esc for a tax message and an event's message; what is left over
   // is dropped before the next day.
-  const auto tick = [&day](bool fullEntry) {
+  const auto tick = [&day](TickEntry entry) {
     day.type("\x1b");
     day.type("\x1b");
-    const NextScreen next = runDayTick(day.con, day.game, fullEntry);
+    const NextScreen next = runDayTick(day.con, day.game, entry);
     discardTypeAhead(day.con);
     return next;
   };
-  ASSERT_EQ(tick(true), NextScreen::CommandLoop);
+  ASSERT_EQ(tick(TickEntry::Full), NextScreen::CommandLoop);
   constexpr int kDays = 2000;
   for (int i = 0; i < kDays; ++i) {
     const TimePoint dayStart = day.platform.now();
     ASSERT_EQ(day.run(), NextScreen::DayTickPlain);
     ASSERT_EQ(day.platform.now() - dayStart, 1s);
-    ASSERT_EQ(tick(false), NextScreen::CommandLoop);
+    ASSERT_EQ(tick(TickEntry::Plain), NextScreen::CommandLoop);
   }
   // 2000 days after year 1, week 1, day 1.
   EXPECT_EQ(day.game.estate.year, 6);

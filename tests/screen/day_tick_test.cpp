@@ -56,9 +56,9 @@ struct Tick {
     return {};
   }
 
-  NextScreen run(float roll = kNoEvent, bool fullEntry = false) {
+  NextScreen run(float roll = kNoEvent, TickEntry entry = TickEntry::Plain) {
     arrangeRoll(roll);
-    return runDayTick(t.con, game, fullEntry);
+    return runDayTick(t.con, game, entry);
   }
 
   bool fileExists(std::string_view name) const { return std::filesystem::exists(dir.path() / fileSystemName(name)); }
@@ -78,7 +78,7 @@ Estate& midWeek(Estate& estate, float week, float day) {
 TEST(DayTick, TheFirstTickOfANewGameIsAWeeklyStep) {
   Tick tick;
   tick.t.con.cells.fill(Cell{'x', 5});
-  EXPECT_EQ(tick.run(kNoEvent, true), NextScreen::CommandLoop);
+  EXPECT_EQ(tick.run(kNoEvent, TickEntry::Full), NextScreen::CommandLoop);
 
   const Estate& e = tick.estate();
   EXPECT_EQ(e.year, 1);
@@ -213,7 +213,7 @@ TEST(DayTick, TheCampaignEndsWithCaptivesOnlyWhenTheArmyIsAway) {
     e.armyOnCampaign = 1;
     const DayDraws draws = tick.arrangeRoll(3);
     tick.t.platform.type("\x1b");
-    runDayTick(tick.t.con, tick.game, false);
+    runDayTick(tick.t.con, tick.game, TickEntry::Plain);
     EXPECT_EQ(e.slaves, 10 + draws.captivesTaken);
     EXPECT_EQ(e.armyOnCampaign, 0);
     EXPECT_EQ(tick.text(12, 47, 5), "Рабы ");
@@ -265,7 +265,7 @@ TEST(DayTick, OnlyALowerCaseYAcceptsTheRebelsDemands) {
   Estate expected = e;
   settleRevolt(expected, draws.revoltRansom);
 
-  EXPECT_EQ(runDayTick(tick.t.con, tick.game, false), NextScreen::CommandLoop);
+  EXPECT_EQ(runDayTick(tick.t.con, tick.game, TickEntry::Plain), NextScreen::CommandLoop);
   EXPECT_TRUE(tick.t.platform.scriptDone());
   EXPECT_EQ(e.taxRate, 0.5f);
   EXPECT_EQ(e.coins, expected.coins);

@@ -62,7 +62,7 @@ TEST(GameFrame, RedrawingBlanksTheLiveFieldsAndTheMessageArea) {
   drawFrame(t.con);
   drawLiveFields(t.con, sampleEstate());
   t.platform.type("\x1b");
-  showEstateMessage(t.con, "Сокровища"_cp, {{"Ваши воины нашли"_cp, true, 7, "монет"_cp}});
+  showEstateMessage(t.con, "Сокровища"_cp, {{"Ваши воины нашли"_cp, 7, "монет"_cp}});
   drawFrame(t.con);
   for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
 }
@@ -144,10 +144,10 @@ TEST(EstateMessage, DrawsSubjectAndLinesInYellowUntilEsc) {
   t.platform.type("a");
   t.platform.type("\x1b", std::chrono::seconds(3));
   showEstateMessage(t.con, "Налоги"_cp,
-                    {{"Пополнение в казну за счет населения:"_cp, true, 525, "монет."_cp},
-                     {"Вторая строка"_cp, false, 0, {}},
-                     {{}, false, 0, {}},
-                     {"Цена"_cp, true, -4.5f, {}}});
+                    {{"Пополнение в казну за счет населения:"_cp, 525, "монет."_cp},
+                     {"Вторая строка"_cp, std::nullopt, {}},
+                     {{}, std::nullopt, {}},
+                     {"Цена"_cp, -4.5f, {}}});
 
   EXPECT_EQ(t.text(12, 30, 24), "Тема сообщения : Налоги ");
   EXPECT_EQ(t.text(14, 29, 51), " Пополнение в казну за счет населения: 525 монет.  ");
@@ -168,7 +168,7 @@ TEST(EstateMessage, WaitsForEscAndNothingElse) {
   t.platform.type("q");
   t.platform.type("\r");
   t.platform.type(std::string("\0;", 2));
-  EXPECT_THROW(showEstateMessage(t.con, "Чума"_cp, {{"Чума среди рабов!!!"_cp, true, 3, "рабов погиблo!"_cp}}),
+  EXPECT_THROW(showEstateMessage(t.con, "Чума"_cp, {{"Чума среди рабов!!!"_cp, 3, "рабов погиблo!"_cp}}),
                ScriptExhausted);
   EXPECT_EQ(t.text(14, 30, 36), "Чума среди рабов!!! 3 рабов погиблo!");
 }

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using E = Estate;
 
 // 40 potatoes and 50 grain of seed, 30 sotkas all free, 20 slaves and 5

@@ -15,7 +15,7 @@
 #include "console/console.h"
 #include "console/error.h"
 #include "console/headless.h"
-#include "console/line_input.h"
+#include "console/number_text.h"
 #include "console/text_file.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
@@ -281,7 +281,7 @@ class Soak {
       case NextScreen::DayTickFull:
       case NextScreen::DayTickPlain: {
         platform_.phase = SoakPlatform::Phase::DayTick;
-        const NextScreen after = runDayTick(con_, game_, next == NextScreen::DayTickFull);
+        const NextScreen after = runDayTick(con_, game_, next == NextScreen::DayTickFull ? TickEntry::Full : TickEntry::Plain);
         ++ticksThisGame_;
         ++figures_.days;
         figures_.longestGame = std::max(figures_.longestGame, ticksThisGame_);

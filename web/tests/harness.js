@@ -75,6 +75,13 @@ function pageSetUp(frozenMillis) {
     }
     window.Date = FrozenDate;
   }
+  // Timers the page's own scripts set, the widget's aside.
+  window.pageTimers = 0;
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (...args) {
+    if (/page\.js|velmor\.js/.test(new Error().stack)) window.pageTimers += 1;
+    return setTimer.apply(this, args);
+  };
   window.recordedTones = [];
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
@@ -252,9 +259,52 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
   });
   const address = `http://127.0.0.1:${server.address().port}/`;
   const frozenMillis = frozenTime === null ? null : Date.parse(frozenTime);
+  const origin = address.replace(/\/$/, '');
   return {
     address,
     browser,
+    // Makes the store of the site's origin full, a quota just above what it
+    // holds, and returns a new page on it. The store takes a new quota only
+    // once it has been closed, which it does a little while (about 2 s) after
+    // its last page; and what it holds shrinks now and then as it tidies up.
+    // So the pages are closed, the quota set, and a probe writes a file of
+    // its own until that is refused (when it is not, it is taken out of the
+    // store again), each time after leaving the store alone for longer than
+    // that while.
+    async fillStore() {
+      for (const page of await browser.pages()) await page.close();
+      // The quota lasts as long as the page whose session set it.
+      this.control = await browser.newPage();
+      const cdp = await this.control.createCDPSession();
+      const giveUp = Date.now() + 4 * longWait;
+      for (;;) {
+        const { usage } = await cdp.send('Storage.getUsageAndQuota', { origin });
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 10 });
+        await new Promise((resolve) => setTimeout(resolve, 3000));
+        const game = await this.newPage();
+        try {
+          await game.writeFile('PROBE', new Array(1024).fill(32));
+        } catch (error) {
+          assert.match(error.message, /the store is full/);
+          return game;
+        }
+        await game.page.evaluate(() => new Promise((resolve, reject) => {
+          const request = indexedDB.open('/velmor'); // IDBFS's database of the game's folder
+          request.onsuccess = () => {
+            const tx = request.result.transaction(['FILE_DATA'], 'readwrite');
+            tx.objectStore('FILE_DATA').delete('/velmor/PROBE');
+            tx.oncomplete = () => resolve();
+            tx.onabort = () => reject(tx.error);
+          };
+        }));
+        await game.page.close();
+        if (Date.now() > giveUp) assert.fail('the store never became full');
+      }
+    },
+    // Gives the store its own quota again.
+    async emptyStore() {
+      await this.control.close();
+    },
     // `beforeLoad(page)` runs before the page is opened (the benchmark's probes).
     async newPage({ beforeLoad = null } = {}) {
       const page = await browser.newPage();
@@ -266,6 +316,7 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
       page.on('pageerror', (error) => errors.push(error));
       if (beforeLoad) await beforeLoad(page);
       await page.goto(address, { waitUntil: 'load' });
+      await page.bringToFront(); // the keys go to the page in front
       const game = new GamePage(page);
       game.errors = errors;
       await game.ready();

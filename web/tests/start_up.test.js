@@ -62,3 +62,21 @@ test('the screens from the start to the menu are the golden ones, with three ton
   assert.ok(Math.abs(tones[2].start - tones[1].start - 1.0) < 0.1, JSON.stringify(tones));
   assert.deepEqual(game.errors, []);
 });
+
+test('the widget fits the window by its font, keeping 80x25', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  const measure = () => page.evaluate(() => {
+    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const term = window.velmor.term;
+    return { cols: term.cols, rows: term.rows, size: term.options.fontSize, width: box.width, height: box.height };
+  });
+  const large = await measure();
+  await page.setViewport({ width: 500, height: 400 });
+  const small = await game.page.waitForFunction(
+    (size) => window.velmor.term.options.fontSize < size, {}, large.size).then(measure);
+  for (const shape of [large, small]) assert.deepEqual([shape.cols, shape.rows], [80, 25]);
+  assert.ok(large.width <= 1000 && large.height <= 700, JSON.stringify(large));
+  assert.ok(small.width <= 500 && small.height <= 400, JSON.stringify(small));
+  assert.ok(small.width > 400, `the font is as large as fits: ${JSON.stringify(small)}`);
+});

@@ -20,10 +20,11 @@
 #include <utility>
 
 #include "console/error.h"
-#include "console/terminal/alsa_tone.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminal_state.h"
+#include "console/terminal/terminfo.h"
 
-using namespace std::chrono_literals;
+using namespace terminal_state;
 
 namespace {
 
@@ -54,8 +55,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kWatchedSignals[] = {SIGWINCH, SIGCONT};
 constexpr std::size_t kHandledCount =
     std::size(kTerminatingSignals) + std::size(kCrashSignals) + std::size(kWatchedSignals);
-
-constexpr Duration kCursorReportWait = 500ms;
+static_assert(kHandledCount == kHandledSignalCount);
 
 // Writes everything, async-signal-safe. False when the terminal is gone.
 bool writeAll(std::string_view bytes) noexcept {
@@ -88,7 +88,10 @@ void pushUndo(UndoStep step) {
   gUndoCount = gUndoCount + 1;
 }
 
-// Async-signal-safe.
+}  // namespace
+
+namespace terminal_state {
+
 void undoAll() noexcept {
   while (gUndoCount > 0) {
     const std::sig_atomic_t step = gUndoSteps[gUndoCount - 1];
@@ -107,6 +110,10 @@ void setUp() {
   pushUndo(kUndoScreenModes);
   writeAll(kScreenModesOn);
 }
+
+}  // namespace terminal_state
+
+namespace {
 
 bool isSetUp() { return gUndoCount > 0; }
 
@@ -156,48 +163,6 @@ termios rawModesFrom(const termios& start) {
   return raw;
 }
 
-std::string shellQuoted(const std::string& word) {
-  std::string out = "'";
-  for (const char c : word) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  out += '\'';
-  return out;
-}
-
-}  // namespace
-
-struct RealTerminal::State {
-  ColourMode colourMode = ColourMode::Sixteen;
-  TerminalView view;
-  // The last frame the console presented, painted again after a resize, a
-  // child program or a suspend.
-  Grid cells{};
-  ScreenCursor cursor{};
-  bool presented = false;
-
-  int rows = kRows;
-  int columns = kColumns;
-  bool tooSmall = false;
-  bool noticeShown = false;
-  bool gone = false;
-
-  std::string pending;  // key bytes read and not handed out yet
-  std::map<std::string, std::string> programs;
-  AlsaTone tone;
-  int wakeRead = -1;
-  std::array<int, kHandledCount> handledSignals{};
-  std::array<struct sigaction, kHandledCount> previousActions{};
-};
-
-namespace {
-
-using State = RealTerminal::State;
-
 void readSize(State& s) {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -207,15 +172,22 @@ void readSize(State& s) {
   s.tooSmall = s.rows < kRows || s.columns < kColumns;
 }
 
+}  // namespace
+
+namespace terminal_state {
+
 void send(State& s, std::string_view bytes) {
   if (!s.gone && !writeAll(bytes)) s.gone = true;
 }
 
-// The terminal's content is unknown: the next frame clears and paints all.
 void forgetView(State& s) {
   s.view = TerminalView{};
   s.noticeShown = false;
 }
+
+}  // namespace terminal_state
+
+namespace {
 
 // Takes note of a resize; shows the notice while the terminal is too small.
 // True when the picture can be shown.
@@ -252,7 +224,20 @@ void reclaim(State& s) {
   forgetView(s);
 }
 
+// The shell's prompt, or its note of a stopped job, comes back below the
+// picture, which stays: the cursor goes to row 25, and on a line of its own
+// when row 25 shows something.
+void leaveCursorBelowPicture(State& s) {
+  if (s.gone || !isSetUp()) return;
+  if (s.noticeShown) {
+    send(s, "\r\n");
+  } else {
+    send(s, leavingBytes(s.view));
+  }
+}
+
 void suspend(State& s) {
+  leaveCursorBelowPicture(s);
   undoAll();
   struct sigaction stop {};
   struct sigaction previous {};
@@ -265,9 +250,11 @@ void suspend(State& s) {
   reclaim(s);
 }
 
-// Waits at most `left` (for ever when empty) for key bytes or a signal and
-// appends what the keyboard sent to the pending bytes.
-void waitForInput(State& s, std::optional<Duration> left, bool withKeyboard) {
+}  // namespace
+
+namespace terminal_state {
+
+void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
   std::array<pollfd, 2> fds{{{s.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}}};
   timespec timeout{};
   timespec* timeoutPointer = nullptr;
@@ -277,6 +264,7 @@ void waitForInput(State& s, std::optional<Duration> left, bool withKeyboard) {
     timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
     timeoutPointer = &timeout;
   }
+  const bool withKeyboard = wake == Wake::OnKeysOrSignals;
   const int ready = ::ppoll(fds.data(), withKeyboard ? 2 : 1, timeoutPointer, nullptr);
   if (ready < 0) {
     if (errno != EINTR) s.gone = true;
@@ -301,21 +289,20 @@ void waitForInput(State& s, std::optional<Duration> left, bool withKeyboard) {
   }
 }
 
+int terminatingSignal() { return gTerminatingSignal; }
+
+}  // namespace terminal_state
+
+namespace {
+
 void throwIfEnding(const State& s) {
   if (gTerminatingSignal != 0) throw TerminalGone{gTerminatingSignal};
   if (s.gone) throw TerminalGone{0};
 }
 
-// The command line with a registered first word replaced by its fixed path.
-std::string commandLine(const State& s, const std::string& command) {
-  const std::size_t start = command.find_first_not_of(' ');
-  if (start == std::string::npos) return command;
-  std::size_t end = command.find(' ', start);
-  if (end == std::string::npos) end = command.size();
-  const auto program = s.programs.find(command.substr(start, end - start));
-  if (program == s.programs.end()) return command;
-  return command.substr(0, start) + shellQuoted(program->second) + command.substr(end);
-}
+}  // namespace
+
+namespace terminal_state {
 
 void setAction(int signo, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
@@ -324,6 +311,10 @@ void setAction(int signo, void (*handler)(int), int flags, struct sigaction* pre
   sigemptyset(&action.sa_mask);
   ::sigaction(signo, &action, previous);
 }
+
+}  // namespace terminal_state
+
+namespace {
 
 void installHandlers(State& s) {
   std::size_t i = 0;
@@ -346,35 +337,6 @@ void installHandlers(State& s) {
 void restoreHandlers(State& s) {
   for (std::size_t i = 0; i < kHandledCount; ++i) {
     ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
-  }
-}
-
-void waitForChild(pid_t child) {
-  bool passedOn = false;
-  for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(child, &status, 0);
-    if (ended == child || (ended < 0 && errno != EINTR)) return;
-    // A terminating signal for this program ends the child first, which
-    // holds the terminal.
-    if (gTerminatingSignal != 0 && !passedOn) {
-      ::kill(child, gTerminatingSignal);
-      passedOn = true;
-    }
-  }
-}
-
-// Where the child left the cursor, asked of the terminal; keys typed
-// meanwhile stay pending.
-CursorReport askCursor(State& s) {
-  const CursorReport fallback{s.cursor.row, s.cursor.column};
-  send(s, kAskCursorPosition);
-  const auto giveUp = std::chrono::steady_clock::now() + kCursorReportWait;
-  for (;;) {
-    if (const auto report = takeCursorReport(s.pending)) return *report;
-    const Duration left = giveUp - std::chrono::steady_clock::now();
-    if (s.gone || gTerminatingSignal != 0 || left <= Duration::zero()) return fallback;
-    waitForInput(s, left, true);
   }
 }
 
@@ -403,7 +365,8 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
   gWakeWrite = wakePipe[1];
   // The handlers come before raw mode, so no signal can leave it behind.
   installHandlers(s);
-  s.colourMode = colourModeFor(std::getenv("COLORTERM"));
+  s.colourMode = colourModeFor(ColourSigns{std::getenv("TERM"), std::getenv("COLORTERM"),
+                                           std::getenv("TMUX") != nullptr, terminfoAnnouncesRgb()});
   readSize(s);
   setUp();
 }
@@ -411,23 +374,12 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
 RealTerminal::~RealTerminal() {
   State& s = *state_;
   s.tone.close();
-  // The shell's prompt comes back below the picture, which stays.
-  if (!s.gone && isSetUp()) {
-    if (s.noticeShown) {
-      send(s, "\r\n");
-    } else {
-      send(s, leavingBytes(s.view));
-    }
-  }
+  leaveCursorBelowPicture(s);
   undoAll();
   restoreHandlers(s);
   ::close(gWakeWrite);
   ::close(s.wakeRead);
   gWakeWrite = -1;
-}
-
-void RealTerminal::registerProgram(const std::string& command, const std::string& path) {
-  state_->programs[command] = std::filesystem::absolute(path).string();
 }
 
 void RealTerminal::present(const Grid& cells, const ScreenCursor& cursor) {
@@ -464,7 +416,7 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
     }
     std::optional<Duration> left;
     if (usable && hasDeadline) left = deadline - now();
-    waitForInput(s, left, isSetUp());
+    waitForInput(s, left, isSetUp() ? Wake::OnKeysOrSignals : Wake::OnSignalsOnly);
     waited = true;
   }
 }
@@ -496,67 +448,6 @@ void RealTerminal::stopTone() {
 }
 
 void RealTerminal::bell() { send(*state_, kBel); }
-
-ChildOutcome RealTerminal::runChild(const std::string& command) {
-  State& s = *state_;
-  const std::string line = commandLine(s, command);
-
-  // The child gets the terminal as the program found it, cursor shown.
-  undoAll();
-  struct sigaction previousInterrupt {};
-  struct sigaction previousQuit {};
-  setAction(SIGINT, SIG_IGN, 0, &previousInterrupt);
-  setAction(SIGQUIT, SIG_IGN, 0, &previousQuit);
-
-  int startFailure = 0;
-  int report[2];
-  pid_t child = -1;
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    startFailure = errno;
-  } else {
-    child = ::fork();
-    if (child == 0) {
-      // Only async-signal-safe calls between fork and exec. Caught signals
-      // fall back to their defaults by themselves, ignored ones do not.
-      setAction(SIGINT, SIG_DFL, 0, nullptr);
-      setAction(SIGQUIT, SIG_DFL, 0, nullptr);
-      ::close(report[0]);
-      ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-      const int failure = errno;
-      [[maybe_unused]] const ssize_t n = ::write(report[1], &failure, sizeof failure);
-      ::_exit(127);
-    }
-    if (child < 0) startFailure = errno;
-    ::close(report[1]);
-    if (child > 0) {
-      // The pipe closes at a successful exec, or carries the reason it failed.
-      int failure = 0;
-      ssize_t n = 0;
-      do {
-        n = ::read(report[0], &failure, sizeof failure);
-      } while (n < 0 && errno == EINTR);
-      if (n == static_cast<ssize_t>(sizeof failure)) startFailure = failure;
-      waitForChild(child);
-    }
-    ::close(report[0]);
-  }
-
-  ::sigaction(SIGINT, &previousInterrupt, nullptr);
-  ::sigaction(SIGQUIT, &previousQuit, nullptr);
-  setUp();
-  forgetView(s);  // the child drew on the terminal and left its colour there
-
-  ChildOutcome outcome;
-  if (startFailure != 0) {
-    outcome.status =
-        startFailure == ENOMEM ? ChildOutcome::Status::OutOfMemory : ChildOutcome::Status::CannotStart;
-    return outcome;
-  }
-  const CursorReport where = askCursor(s);
-  outcome.cursorRow = where.row;
-  outcome.cursorColumn = where.column;
-  return outcome;
-}
 
 void endBySignal(int signal) {
   if (signal == 0) return;

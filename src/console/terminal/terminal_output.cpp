@@ -84,12 +84,19 @@ std::optional<int> readNumber(const std::string& bytes, std::size_t& i) {
 
 }  // namespace
 
-ColourMode colourModeFor(const char* colorterm) {
-  if (colorterm != nullptr &&
-      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-    return ColourMode::TrueColour;
+ColourMode colourModeFor(const ColourSigns& signs) {
+  if (signs.terminfoRgb) return ColourMode::TrueColour;
+  const char* colorterm = signs.colorterm;
+  if (colorterm == nullptr ||
+      (std::strcmp(colorterm, "truecolor") != 0 && std::strcmp(colorterm, "24bit") != 0)) {
+    return ColourMode::Sixteen;
   }
-  return ColourMode::Sixteen;
+  // GNU screen keeps the COLORTERM of the terminal it runs in, but drops the
+  // 24-bit colours themselves, which leaves no colour at all. tmux, which may
+  // also call itself screen, passes them on.
+  const std::string_view term = signs.term != nullptr ? signs.term : "";
+  const bool screen = term == "screen" || term.starts_with("screen-") || term.starts_with("screen.");
+  return screen && !signs.insideTmux ? ColourMode::Sixteen : ColourMode::TrueColour;
 }
 
 int sgrForeground(int pcColour) {

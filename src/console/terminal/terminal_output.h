@@ -29,8 +29,17 @@ inline constexpr std::array<Rgb, 16> kVgaPalette = {{
 
 enum class ColourMode { Sixteen, TrueColour };
 
-// 24-bit colour only where the terminal says it has it (COLORTERM).
-ColourMode colourModeFor(const char* colorterm);
+// What the terminal and its environment say about its colours.
+struct ColourSigns {
+  const char* term = nullptr;       // $TERM, null when unset
+  const char* colorterm = nullptr;  // $COLORTERM, null when unset
+  bool insideTmux = false;          // $TMUX is set
+  bool terminfoRgb = false;         // the terminfo entry has the RGB or Tc flag
+};
+
+// 24-bit colour only where the terminal itself announces it: its terminfo
+// entry, or COLORTERM where no multiplexer stands between that drops it.
+ColourMode colourModeFor(const ColourSigns& signs);
 
 // The SGR foreground of a PC colour 0-15 among the 16 standard colours.
 int sgrForeground(int pcColour);
@@ -47,8 +56,9 @@ struct TerminalView {
 };
 
 // The bytes that make the terminal show `next` and `cursor`, and the view
-// updated to match. Empty when nothing changed; otherwise wrapped in
-// synchronized-output brackets, meant for one write.
+// updated to match, meant for one write. Empty when nothing changed; frames
+// of 512 bytes or more come wrapped in synchronized-output brackets, smaller
+// ones, which a terminal reads at once, without them.
 std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor,
                         ColourMode mode);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/terminfo.h"
 
 #include <curses.h>
 #include <term.h>
@@ -7,10 +7,18 @@
 #include <array>
 #include <utility>
 
-std::vector<KnownSequence> terminfoKeySequences() {
+namespace {
+
+// Reads the entry of $TERM and writes nothing to the terminal.
+bool loadEntry() {
   int error = 0;
-  // Reads the entry and writes nothing to the terminal.
-  if (setupterm(nullptr, 1, &error) != OK) return {};
+  return setupterm(nullptr, 1, &error) == OK;
+}
+
+}  // namespace
+
+std::vector<KnownSequence> terminfoKeySequences() {
+  if (!loadEntry()) return {};
   constexpr std::array<std::pair<const char*, char>, 22> kCapabilities = {{
       {"kf1", scan::kF1},       {"kf2", scan::kF2},         {"kf3", scan::kF3},
       {"kf4", scan::kF4},       {"kf5", scan::kF5},         {"kf6", scan::kF6},
@@ -24,10 +32,19 @@ std::vector<KnownSequence> terminfoKeySequences() {
   std::vector<KnownSequence> keys;
   for (const auto& [name, scanCode] : kCapabilities) {
     const char* value = tigetstr(const_cast<char*>(name));
-    // An absent capability is (char*)-1, not null.
+    // Null for a capability the entry lacks; (char*)-1 for a name it does not
+    // know at all, as the extended kLFT5 and kRIT5 of screen and linux.
     if (value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] != '\x1b') continue;
     keys.push_back(KnownSequence{value, scanCode});
   }
   del_curterm(cur_term);
   return keys;
+}
+
+bool terminfoAnnouncesRgb() {
+  if (!loadEntry()) return false;
+  // 1 when set; 0 when absent and -1 when the entry does not know the name.
+  const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0;
+  del_curterm(cur_term);
+  return rgb;
 }

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/key_decoder.h"
+
+#include <algorithm>
+
+#include "console/cp866.h"
+
+namespace {
+
+// Longer escape sequences are garbage: they end as one unknown key.
+constexpr std::size_t kLongestSequence = 32;
+// Parameters of a sequence stay far below this; larger ones are clamped so
+// that a flood of digits cannot overflow.
+constexpr int kLargestParameter = 9999;
+// The xterm modifier parameter of a key pressed with Ctrl.
+constexpr int kCtrlModifier = 5;
+
+DecodedKey key(char c) { return DecodedKey{std::string(1, c), false}; }
+DecodedKey extended(char scanCode) { return DecodedKey{extendedKey(scanCode), false}; }
+
+bool isParameterByte(unsigned char c) { return c >= '0' && c <= ';'; }  // digits, ':' and ';'
+bool isFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The numbers of a parameter text such as "1;5"; none when it holds private
+// or intermediate bytes, which belong to no key we know.
+std::optional<std::vector<int>> parameters(std::string_view text) {
+  std::vector<int> numbers;
+  int value = 0;
+  bool any = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      value = std::min(value * 10 + (c - '0'), kLargestParameter);
+      any = true;
+    } else if (c == ';') {
+      numbers.push_back(value);
+      value = 0;
+      any = false;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (any) numbers.push_back(value);
+  return numbers;
+}
+
+// The same key held with Ctrl, where the PC keyboard has a code for it.
+char withCtrl(char scanCode) {
+  switch (scanCode) {
+    case scan::kLeft: return scan::kCtrlLeft;
+    case scan::kRight: return scan::kCtrlRight;
+    case scan::kEnd: return scan::kCtrlEnd;
+    case scan::kHome: return scan::kCtrlHome;
+    default: return scan::kUnknown;
+  }
+}
+
+// Keys named by a letter: arrows, Home, End and F1-F4 (CSI and SS3 forms).
+char letterKey(char final) {
+  switch (final) {
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
+    case 'P': return scan::kF1;
+    case 'Q': return scan::kF2;
+    case 'R': return scan::kF3;
+    case 'S': return scan::kF4;
+    default: return scan::kUnknown;
+  }
+}
+
+// Keys named by a number before "~" (vt220, xterm, rxvt, the Linux console).
+char numberedKey(int number) {
+  switch (number) {
+    case 1: case 7: return scan::kHome;
+    case 2: return scan::kInsert;
+    case 3: return scan::kDelete;
+    case 4: case 8: return scan::kEnd;
+    case 5: return scan::kPageUp;
+    case 6: return scan::kPageDown;
+    case 11: return scan::kF1;
+    case 12: return scan::kF2;
+    case 13: return scan::kF3;
+    case 14: return scan::kF4;
+    case 15: return scan::kF5;
+    case 17: return scan::kF6;
+    case 18: return scan::kF7;
+    case 19: return scan::kF8;
+    case 20: return scan::kF9;
+    case 21: return scan::kF10;
+    case 23: return scan::kF11;
+    case 24: return scan::kF12;
+    default: return scan::kUnknown;
+  }
+}
+
+// A key and the xterm modifier it came with (1 = none).
+char modified(char scanCode, int modifier) {
+  if (modifier == 1) return scanCode;
+  if (modifier == kCtrlModifier) return withCtrl(scanCode);
+  return scan::kUnknown;
+}
+
+// CSI: ESC [ parameters final. SS3 (ESC O) takes the same letter keys.
+char sequenceScanCode(std::string_view params, char final, bool ss3) {
+  const auto numbers = parameters(params);
+  if (!numbers) return scan::kUnknown;
+  if (numbers->size() > 2) return scan::kUnknown;
+  const int first = numbers->empty() ? 1 : (*numbers)[0];
+  const int modifier = numbers->size() == 2 ? (*numbers)[1] : 1;
+  if (ss3) {
+    // Old xterms put the modifier alone: ESC O 5 P is Ctrl+F1.
+    const int ss3Modifier = numbers->size() == 1 ? first : modifier;
+    // rxvt sends Ctrl with the arrows as ESC O a .. d.
+    if (final >= 'a' && final <= 'd' && numbers->empty()) {
+      return withCtrl(letterKey(static_cast<char>(final - 'a' + 'A')));
+    }
+    return modified(letterKey(final), numbers->empty() ? 1 : ss3Modifier);
+  }
+  switch (final) {
+    case '~': return numbers->empty() ? scan::kUnknown : modified(numberedKey(first), modifier);
+    // rxvt marks Ctrl with "^" in place of "~".
+    case '^': return numbers->size() == 1 ? withCtrl(numberedKey(first)) : scan::kUnknown;
+    case 'Z': return numbers->empty() ? scan::kShiftTab : scan::kUnknown;
+    default: return first == 1 ? modified(letterKey(final), modifier) : scan::kUnknown;
+  }
+}
+
+// Length of the escape sequence at the start of `s` (which begins with ESC),
+// 0 when it is not complete yet. Sets `out` to its key.
+std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
+  if (s.size() < 2) return 0;
+  const auto second = static_cast<unsigned char>(s[1]);
+  if (second < 0x20) {
+    // Esc, then a key of its own (another Esc, Enter, the break key...).
+    out = key(kEscCode);
+    return 1;
+  }
+  if (second == '[' || second == 'O') {
+    const bool ss3 = second == 'O';
+    // The Linux console's F1 to F5: ESC [ [ A .. E.
+    if (!ss3 && s.size() >= 3 && s[2] == '[') {
+      if (s.size() < 4) return 0;
+      const char f = s[3];
+      const bool known = f >= 'A' && f <= 'E';
+      out = extended(known ? static_cast<char>(scan::kF1 + (f - 'A')) : scan::kUnknown);
+      return 4;
+    }
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      // rxvt ends Shift keys with "$", which is no final byte elsewhere.
+      if (isFinalByte(c) || (!ss3 && c == '$')) {
+        if (ss3 && c == 'M' && i == 2) {
+          out = key(kEnterCode);  // keypad Enter
+        } else {
+          out = extended(sequenceScanCode(s.substr(2, i - 2), static_cast<char>(c), ss3));
+        }
+        return i + 1;
+      }
+      // A byte that cannot be part of the sequence ends it; it is read again
+      // as a key of its own.
+      const bool allowed = ss3 ? isParameterByte(c) : c >= 0x20 && c <= 0x3F;
+      if (!allowed) {
+        out = extended(scan::kUnknown);
+        return i;
+      }
+      if (i >= kLongestSequence) {
+        out = extended(scan::kUnknown);
+        return i + 1;
+      }
+    }
+    return 0;
+  }
+  // ESC and a character: a key with Alt, which no screen knows.
+  out = extended(scan::kUnknown);
+  if (second >= 0x80) {
+    const int length = cp866::utf8Length(s.substr(1));
+    if (length == 0) return 0;
+    return length < 0 ? 2 : 1 + static_cast<std::size_t>(length);
+  }
+  return 2;
+}
+
+}  // namespace
+
+void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
+                  std::vector<DecodedKey>& keys) {
+  const bool hadPending = !decoder.pending.empty();
+  std::string buffer = decoder.pending;
+  buffer.append(bytes);
+  const std::string_view s = buffer;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == kBreakByte) {
+      keys.push_back(DecodedKey{{}, true});
+      ++i;
+    } else if (b == 0x1B) {
+      DecodedKey decoded;
+      const std::size_t length = decodeEscape(s.substr(i), decoded);
+      if (length == 0) break;
+      if (decoded.text == extendedKey(scan::kUnknown)) {
+        const std::string_view sequence = s.substr(i, length);
+        for (const KnownSequence& known : decoder.terminfoKeys) {
+          if (known.bytes == sequence) decoded.text = extendedKey(known.scanCode);
+        }
+      }
+      keys.push_back(decoded);
+      i += length;
+    } else if (b == 0x7F || b == 0x08) {
+      keys.push_back(key(kBackspaceCode));
+      ++i;
+    } else if (b == '\r' || b == '\n') {
+      keys.push_back(key(kEnterCode));
+      ++i;
+    } else if (b == 0) {
+      ++i;  // Ctrl-Space: no key text of its own
+    } else if (b < 0x80) {
+      keys.push_back(key(static_cast<char>(b)));
+      ++i;
+    } else {
+      const int length = cp866::utf8Length(s.substr(i));
+      if (length == 0) break;
+      if (length < 0) {
+        ++i;  // not UTF-8: dropped
+        continue;
+      }
+      std::size_t at = i;
+      const char32_t c = cp866::detail::decodeAt(s.data(), at);
+      // Characters that code page 866 lacks cannot be typed.
+      if (const auto code = cp866::fromUnicode(c); code && *code >= 0x80) {
+        keys.push_back(key(static_cast<char>(*code)));
+      }
+      i = at;
+    }
+  }
+  // A partial sequence keeps the time of its first byte.
+  if (!(hadPending && i == 0)) decoder.pendingSince = now;
+  decoder.pending.assign(s.substr(i));
+}
+
+std::optional<TimePoint> pendingDeadline(const KeyDecoder& decoder) {
+  if (decoder.pending.empty()) return std::nullopt;
+  return decoder.pendingSince + kEscapeWait;
+}
+
+void expirePending(KeyDecoder& decoder, TimePoint now, std::vector<DecodedKey>& keys) {
+  if (decoder.pending.empty() || now < decoder.pendingSince + kEscapeWait) return;
+  if (decoder.pending == "\x1b") {
+    keys.push_back(key(kEscCode));
+  } else if (decoder.pending[0] == '\x1b') {
+    keys.push_back(extended(scan::kUnknown));
+  }
+  // An unfinished UTF-8 character is dropped.
+  decoder.pending.clear();
+}

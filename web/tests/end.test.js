@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end of a run: Esc from the menu leaves the last screen standing and the
+// page offers a new run, which starts from the intro; the break key ends with
+// its report; and a game that waits for a key sets no timer at all.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { openSession, reachMainMenu, screenText, showsMainMenu, startNewGame } from './harness.js';
+
+let session;
+before(async () => {
+  session = await openSession();
+});
+after(async () => {
+  await session.close();
+});
+
+const status = (game) => game.page.evaluate(() => document.getElementById('status').textContent);
+const startOffered = (game) => game.page.evaluate(() => !document.getElementById('start').hidden);
+
+test('Esc from the menu ends the run, the menu stays, and the page starts a new run', async () => {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  assert.equal(await startOffered(game), false);
+  const menu = await game.screen();
+  await game.press('Escape');
+  assert.equal(await game.ended(), 0);
+  const last = await game.screen();
+  assert.deepEqual(last.text, menu.text, 'nothing is cleared at the end');
+  assert.deepEqual(last.colours, menu.colours);
+  // The cursor is shown below the picture, as the terminal edition leaves it.
+  assert.deepEqual(last.cursor, { row: 25, column: 1 });
+  assert.match(await status(game), /ended/);
+  assert.equal(await startOffered(game), true);
+
+  await game.page.click('#start');
+  await game.waitForScreen((s) => s.text.every((row) => row.trim() === '' || row.includes('DAX')),
+    'the intro of the new run');
+  await reachMainMenu(game);
+  await startNewGame(game);
+  await game.press('Escape');
+  await game.waitForScreen(showsMainMenu, 'the menu');
+  await game.press('Escape');
+  assert.equal(await game.ended(), 0);
+  assert.deepEqual(game.errors, []);
+});
+
+test('the break key ends the game with its report and a key', async () => {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  await startNewGame(game);
+  await game.page.keyboard.down('Control');
+  await game.page.keyboard.press('c');
+  await game.page.keyboard.up('Control');
+  const report = await game.waitForScreen(
+    (s) => s.text.some((row) => row.startsWith('Hit any key to return to system')), 'the break report');
+  assert.ok(report.text.some((row) => row.includes('*Break*')), screenText(report));
+  assert.equal(await startOffered(game), false);
+  await game.press(' ');
+  assert.equal(await game.ended(), 0);
+  assert.equal(await startOffered(game), true);
+});
+
+test('waiting for a key at the menu sets no timer', async () => {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  const before = await game.page.evaluate(() => window.pageTimers);
+  // The menu waits for a key alone; a second of it must pass without a timer.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.equal(await game.page.evaluate(() => window.pageTimers), before);
+  // While the game plays, it paces its passes with timers.
+  await startNewGame(game);
+  assert.ok(await game.page.evaluate(() => window.pageTimers) > before);
+});

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The site as an app: the manifest, the icon in the sizes browsers ask for
-# (drawn from icon.svg), the page's side of the service worker, the saved-games
-# panel, and the worker itself, written last over the finished site.
+# (drawn from the game's icon, data/velmor.svg), the page's side of the
+# service worker, the saved-games panel, the switches and the touch keys, and
+# the worker itself, written last over the finished site.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(app_files)
@@ -15,8 +16,8 @@ endforeach()
 foreach(size 180 192 512)
   add_custom_command(
     OUTPUT ${site}/icon-${size}.png
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${site}/icon-${size}.png ${CMAKE_CURRENT_SOURCE_DIR}/icon.svg
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icon.svg)
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${site}/icon-${size}.png ${PROJECT_SOURCE_DIR}/data/velmor.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/velmor.svg)
   list(APPEND app_files ${site}/icon-${size}.png)
 endforeach()
 

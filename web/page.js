@@ -46,9 +46,16 @@ let toneOut = null;
 let tone = null; // { node, endsAt } of the tone last started
 let soundOn = true; // the page's sound switch (web/options.js)
 
+// A running context renders silence between tones, which kept the audio
+// service busy (about 1 % of a core) while the game waited: it rests while
+// no tone sounds, and a tone wakes it.
+function restAudio() {
+  if (audio && !tone) audio.suspend();
+}
+
 function unlockAudio() {
   if (audio) {
-    audio.resume();
+    audio.resume().then(restAudio);
     return;
   }
   try {
@@ -56,7 +63,7 @@ function unlockAudio() {
     toneOut = audio.createGain();
     toneOut.gain.value = toneGain;
     toneOut.connect(audio.destination);
-    audio.resume();
+    audio.resume().then(restAudio);
   } catch (error) {
     audio = null; // no Web Audio: the tones fall back to the bell
   }
@@ -103,12 +110,19 @@ const host = {
     node.connect(toneOut);
     node.start(now);
     node.stop(now + seconds);
+    node.onended = () => {
+      if (tone && tone.node !== node) return;
+      tone = null;
+      restAudio();
+    };
     tone = { node, endsAt: now + seconds };
+    audio.resume();
     return true;
   },
   stopTone() {
     if (tone && audio.currentTime < tone.endsAt) tone.node.stop();
     tone = null;
+    restAudio();
   },
   keepFiles() {
     return files.keep(current.mod).finally(() => window.dispatchEvent(new Event('velmor-files')));

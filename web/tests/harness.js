@@ -86,7 +86,11 @@ function pageSetUp(frozenMillis) {
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
   OscillatorNode.prototype.start = function (when) {
-    this.record = { type: this.type, hertz: this.frequency.value, start: when, stop: null, stops: 0 };
+    // `at`: when it was started by the page's clock (seconds), since the
+    // audio clock stands still while the page's context rests between tones.
+    this.record = {
+      type: this.type, hertz: this.frequency.value, start: when, stop: null, stops: 0, at: performance.now() / 1000,
+    };
     window.recordedTones.push(this.record);
     return start.call(this, when);
   };

@@ -68,9 +68,10 @@ soak:
 # Idle cost, terminal traffic, key latency and memory of the real game beside a
 # naive reference, in the terminal and in a browser; takes a few minutes.
 # The browser part plays the same quiet days (the frozen time the terminal
-# part prints) and holds its bytes to the terminal edition's.
+# part prints) and holds its bytes to the terminal edition's, both sending
+# 24-bit colour as a terminal that says it takes them gets them.
 bench: build web
-	$(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3 >build/bench-terminal.txt 2>&1 \
+	COLORTERM=truecolor $(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3 >build/bench-terminal.txt 2>&1 \
 	  || { cat build/bench-terminal.txt; exit 1; }
 	@grep -v '^run ' build/bench-terminal.txt
 	node bench/web/bench.mjs build/bench-terminal.txt build/emscripten/naive

@@ -26,13 +26,19 @@ function addSwitch(id, label, key, otherwise, apply) {
   const box = Object.assign(document.createElement('input'), { type: 'checkbox', id });
   box.checked = remembered(key, otherwise);
   apply(box.checked);
+  const text = Object.assign(document.createElement('label'), { htmlFor: id, className: 'switch' });
+  // After a click the keys go on to the game; from the keyboard the focus
+  // stays on the switch.
+  let clicked = false;
+  text.addEventListener('pointerdown', () => {
+    clicked = true;
+  });
   box.addEventListener('change', () => {
     remember(key, box.checked);
     apply(box.checked);
-    // The keys go on to the game.
-    window.velmor.term.focus();
+    if (clicked) window.velmor.term.focus();
+    clicked = false;
   });
-  const text = Object.assign(document.createElement('label'), { htmlFor: id, className: 'switch' });
   text.append(box, ` ${label}`);
   controls.append(text);
 }

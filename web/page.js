@@ -217,6 +217,9 @@ async function start() {
 
 startButton.addEventListener('click', () => start());
 window.addEventListener('keydown', (event) => {
+  // The page's own controls under the terminal keep their keys (Tab, Space,
+  // Enter), so they can be reached and used without a mouse.
+  if (event.target instanceof Element && event.target.closest('#controls')) return;
   if (isGameKey(event)) event.preventDefault();
   // Before the first run any key starts it; after a run only the button.
   if (current === firstRun && !current.started && current.mod) {

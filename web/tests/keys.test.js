@@ -165,3 +165,20 @@ test('on a phone held sideways the key buttons play a trade and the guide', asyn
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
   assert.deepEqual(game.errors, []);
 });
+
+test('the page\'s controls keep Tab and Space, and reach no key to the game', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  await page.waitForSelector('#start:not([hidden])');
+  await page.focus('#sound-switch');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'reader-switch');
+  const was = await switchOn(page, 'reader-switch');
+  await page.keyboard.press(' ');
+  assert.equal(await switchOn(page, 'reader-switch'), !was);
+  await page.keyboard.press(' ');
+  assert.equal(await switchOn(page, 'reader-switch'), was);
+  // Nothing of it started the game.
+  assert.equal(await page.$eval('#start', (button) => button.hidden), false);
+  assert.deepEqual(await game.tones(), []);
+});

@@ -241,9 +241,10 @@ int main(int argc, char** argv) {
   const std::string folder = mkdtemp(folderTemplate);
   const auto idle = 10s;
 
-  const char* faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+  // Found by the build; empty when libfaketime was missing there.
+  const std::string faketime = VELMOR_FAKETIME_LIBRARY;
   std::vector<std::string> frozen;
-  if (std::filesystem::exists(faketime)) {
+  if (!faketime.empty() && std::filesystem::exists(faketime)) {
     const std::string time = quietFrozenTime(21);
     std::fprintf(stderr, "frozen time of day: %s\n", time.c_str());
     frozen = {std::string("LD_PRELOAD=") + faketime, "FAKETIME=" + time, "FAKETIME_DONT_FAKE_MONOTONIC=1",

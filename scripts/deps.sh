@@ -17,8 +17,9 @@ build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
 # rendered by rsvg-convert.
 package="file dpkg-dev binutils gzip librsvg2-bin"
 screenshots="tmux imagemagick faketime python3 fonts-dejavu-core"
-# The tests also build, install and judge the package.
-test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-14-dev groff-base man-db
+# The tests also build, install and judge the package. libclang-rt-dev
+# brings the sanitizer and fuzzer runtime of the default clang.
+test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev groff-base man-db
   lintian appstream desktop-file-utils"
 # The browser edition: the compiler, node and a headless browser for the
 # page's tests, the font and the tools that cut it down. npm comes with some

@@ -215,21 +215,28 @@ async function start() {
   }
 }
 
+// Before the first run any key starts it, wherever the focus is; after a run
+// only the button does. True when the key started the run.
+function startOnKey(event) {
+  if (current !== firstRun || current.started || !current.mod) return false;
+  event.preventDefault();
+  start();
+  return true;
+}
+
 startButton.addEventListener('click', () => start());
 window.addEventListener('keydown', (event) => {
   // The page's own controls under the terminal keep their keys (Tab, Space,
   // Enter), so they can be reached and used without a mouse.
   if (event.target instanceof Element && event.target.closest('#controls')) return;
   if (isGameKey(event)) event.preventDefault();
-  // Before the first run any key starts it; after a run only the button.
-  if (current === firstRun && !current.started && current.mod) {
-    event.preventDefault();
-    start();
-  }
+  startOnKey(event);
 });
+// The widget keeps the keys it takes from the window.
 term.attachCustomKeyEventHandler((event) => {
-  if (event.type === 'keydown' && isGameKey(event)) event.preventDefault();
-  return true;
+  if (event.type !== 'keydown') return true;
+  if (isGameKey(event)) event.preventDefault();
+  return !startOnKey(event);
 });
 
 // For tests and tools.

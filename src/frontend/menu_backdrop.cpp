@@ -16,10 +16,14 @@ constexpr int kBannerColumn = 6;
 constexpr int kNumeralRow = 8;
 constexpr int kNumeralColumn = 32;
 
-std::string repeated(std::string_view code, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += code;
-  return out;
+// One row of the frame. Built by appending rather than as a sum of
+// std::string temporaries: clang 14 crashes on such a sum of `_cp` texts
+// while it tries it as a constant initializer.
+std::string frameLine(std::string_view left, std::string_view fill, std::string_view right) {
+  std::string line(left);
+  for (int i = 0; i < kFrameInnerWidth; ++i) line += fill;
+  line += right;
+  return line;
 }
 
 }  // namespace
@@ -82,12 +86,10 @@ std::string bannerLine(int row) {
 
 void drawBackdropFrame(Console& con) {
   setColour(con, kFrameColour);
-  const std::string top = std::string("╔"_cp) + repeated("═"_cp, kFrameInnerWidth) + std::string("╗"_cp);
-  const std::string side = std::string("║"_cp) + std::string(kFrameInnerWidth, ' ') + std::string("║"_cp);
-  const std::string bottom = std::string("╚"_cp) + repeated("═"_cp, kFrameInnerWidth) + std::string("╝"_cp);
-  printLineAt(con, 1, kFrameColumn, top);
+  printLineAt(con, 1, kFrameColumn, frameLine("╔"_cp, "═"_cp, "╗"_cp));
+  const std::string side = frameLine("║"_cp, " ", "║"_cp);
   for (int row = 2; row <= 15; ++row) printLineAt(con, row, kFrameColumn, side);
-  printLineAt(con, 16, kFrameColumn, bottom);
+  printLineAt(con, 16, kFrameColumn, frameLine("╚"_cp, "═"_cp, "╝"_cp));
 }
 
 void drawBackdropBanner(Console& con) {

@@ -8,7 +8,8 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+// Found by the build in the architecture's library folder.
+constexpr const char* kFakeTimeLibrary = VELMOR_FAKETIME_LIBRARY;
 
 bool containsPercent(const PtyScreen& screen) {
   return screen.text(15, 20, 8).find('%') != std::string::npos;
@@ -49,7 +50,7 @@ bool reachMainMenu(std::span<PtyScreen* const> screens) {
   // lasting 100 ms; one that reaches the title or the menu does nothing.
   const auto slice =
       std::max(std::chrono::milliseconds(5), std::chrono::milliseconds(20) / static_cast<int>(screens.size()));
-  const auto giveUp = std::chrono::steady_clock::now() + kLongWait;
+  const auto giveUp = std::chrono::steady_clock::now() + scaledDeadline(kLongWait);
   for (;;) {
     bool allShown = true;
     for (PtyScreen* screen : screens) {

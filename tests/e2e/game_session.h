@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "e2e/pty_screen.h"
+#include "support/time_factor.h"
 
 namespace e2e {
 
@@ -53,11 +54,12 @@ PtyOptions frozenClockOptions(std::string_view time, const std::filesystem::path
 // Starts velmor in `folder` with the wall clock frozen at `time`.
 PtyScreen startVelmor(const std::filesystem::path& folder, std::string_view time = kQuietTime);
 
-// Reads output until `condition()` holds; false on timeout.
+// Reads output until `condition()` holds on a whole update; false on
+// timeout (scaled as PtyScreen's).
 template <typename Condition>
 bool waitUntil(PtyScreen& screen, Condition condition, std::chrono::milliseconds timeout = kLongWait) {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
+  const auto giveUp = std::chrono::steady_clock::now() + scaledDeadline(timeout);
+  while (screen.midUpdate() || !condition()) {
     if (std::chrono::steady_clock::now() >= giveUp) return false;
     screen.pumpFor(std::chrono::milliseconds(20));
   }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "console/terminal/terminal_output.h"
+#include "support/time_factor.h"
 
 extern char** environ;
 
@@ -21,6 +22,9 @@ namespace {
 using namespace std::chrono_literals;
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kBeginUpdate = "\x1b[?2026h";
+constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 
 void appendUtf8(std::string& out, std::uint32_t c) {
   if (c < 0x80) {
@@ -190,6 +194,7 @@ bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
       n += more;
       missing -= static_cast<std::size_t>(more);
     }
+    trackUpdates(std::string_view(buffer, static_cast<std::size_t>(n)));
     vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     closed_ = true;  // EIO: every holder of the terminal's side has gone
@@ -197,10 +202,21 @@ bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
   return !closed_;
 }
 
+void PtyScreen::trackUpdates(std::string_view bytes) {
+  // A bracket cut in two by the reads is found with the end of the last read.
+  const std::string seen = bracketTail_ + std::string(bytes);
+  const std::size_t begin = seen.rfind(kBeginUpdate);
+  const std::size_t end = seen.rfind(kEndUpdate);
+  if (begin != std::string::npos || end != std::string::npos) {
+    midUpdate_ = begin != std::string::npos && (end == std::string::npos || begin > end);
+  }
+  bracketTail_ = seen.substr(seen.size() - std::min(seen.size(), kBeginUpdate.size() - 1));
+}
+
 bool PtyScreen::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
-  const auto giveUp = Clock::now() + timeout;
+  const auto giveUp = Clock::now() + scaledDeadline(timeout);
   for (;;) {
-    for (int row = 1; row <= rows_; ++row) {
+    for (int row = 1; row <= rows_ && !midUpdate(); ++row) {
       if (rowText(row).find(text) != std::string::npos) return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
@@ -211,12 +227,12 @@ bool PtyScreen::waitForText(std::string_view text, std::chrono::milliseconds tim
 
 bool PtyScreen::waitForTextAt(int row, int column, std::string_view text,
                               std::chrono::milliseconds timeout) {
-  const auto giveUp = Clock::now() + timeout;
+  const auto giveUp = Clock::now() + scaledDeadline(timeout);
   const std::u8string_view u8(reinterpret_cast<const char8_t*>(text.data()), text.size());
   int glyphs = 0;
   for (const char8_t c : u8) glyphs += (c & 0xC0) != 0x80;
   for (;;) {
-    if (this->text(row, column, glyphs) == text) return true;
+    if (!midUpdate() && this->text(row, column, glyphs) == text) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
     if (left <= 0ms || closed_) return false;
     pumpOnce(std::min(left, 20ms));
@@ -233,7 +249,7 @@ void PtyScreen::pumpFor(std::chrono::milliseconds duration) {
 }
 
 std::optional<int> PtyScreen::waitForExit(std::chrono::milliseconds timeout) {
-  const auto giveUp = Clock::now() + timeout;
+  const auto giveUp = Clock::now() + scaledDeadline(timeout);
   for (;;) {
     if (!status_) {
       int status = 0;

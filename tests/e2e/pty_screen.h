@@ -14,7 +14,10 @@
 // are both converted), -1 for the terminal's default colour and -2 for one
 // outside the palette. Nothing runs in the background: the program's output
 // is read while a test waits (the wait... calls and pumpFor), so send keys,
-// then wait for what they cause.
+// then wait for what they cause. A wait sees only whole updates: while the
+// output read so far ends inside a synchronized update (ESC[?2026h without
+// its ESC[?2026l), a half-drawn screen never satisfies it. Timeouts are for a
+// quiet machine and grow by the test time factor (support/time_factor.h).
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +71,9 @@ class PtyScreen {
   // The same, at a fixed place.
   bool waitForTextAt(int row, int column, std::string_view text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Whether the output read so far ends inside a synchronized update that
+  // may still be finished.
+  bool midUpdate() const { return midUpdate_ && !closed_; }
   // Reads output for a while, to let the screen settle.
   void pumpFor(std::chrono::milliseconds duration);
   // Reads output until the program has ended; its wait status (for
@@ -97,6 +103,7 @@ class PtyScreen {
  private:
   // Reads what is there within `wait`; false once the program's side closed.
   bool pumpOnce(std::chrono::milliseconds wait);
+  void trackUpdates(std::string_view bytes);
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -107,6 +114,9 @@ class PtyScreen {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
+  bool midUpdate_ = false;
+  // The end of the last read, where a bracket may have been cut off.
+  std::string bracketTail_;
 };
 
 // The terminal's modes while a program runs (no canonical input, echo or

@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "e2e/pty_screen.h"
+#include "support/time_factor.h"
 
 namespace fs = std::filesystem;
 
@@ -120,12 +121,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Reads what the master has within `wait`; true when something came.
-bool readOnce(int master, int waitMs) {
+// Reads what the master has within `wait`, adding it to `seen` if given;
+// true when something came.
+bool readOnce(int master, int waitMs, std::string* seen = nullptr) {
   pollfd fd{master, POLLIN, 0};
   if (::poll(&fd, 1, waitMs) <= 0) return false;
   char buffer[65536];
-  return ::read(master, buffer, sizeof buffer) > 0;
+  const ssize_t n = ::read(master, buffer, sizeof buffer);
+  if (n > 0 && seen != nullptr) seen->append(buffer, static_cast<std::size_t>(n));
+  return n > 0;
 }
 
 }  // namespace
@@ -139,19 +143,25 @@ void BarePty::drain(std::chrono::milliseconds duration) {
   }
 }
 
-bool BarePty::awaitOutput(std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
+bool BarePty::awaitOutput(std::chrono::milliseconds timeout, std::string_view bytes) {
+  const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
+  std::string seen;
   while (master_ >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left <= 0ms) return false;
-    if (readOnce(master_, static_cast<int>(std::min(left, 20ms).count()))) return true;
+    if (readOnce(master_, static_cast<int>(std::min(left, 20ms).count()), &seen) &&
+        seen.find(bytes) != std::string::npos) {
+      return true;
+    }
+    // Only a piece as long as `bytes` can still begin a match.
+    if (seen.size() > bytes.size()) seen.erase(0, seen.size() - bytes.size());
   }
   return false;
 }
 
 std::optional<std::string> BarePty::drainUntilAppears(FolderWatch& watch, std::string_view prefix,
                                                       std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
+  const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
   for (;;) {
     if (auto name = watch.takeAppeared(prefix)) return name;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
@@ -177,7 +187,7 @@ void BarePty::closeTerminal() {
 }
 
 std::optional<ChildEnd> BarePty::waitForEnd(std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
+  const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
   for (;;) {
     int status = 0;
     rusage usage{};

@@ -65,8 +65,9 @@ class BarePty {
   void send(std::string_view bytes);
   // Reads and drops output for `duration`.
   void drain(std::chrono::milliseconds duration);
-  // Reads until the first output comes; false when none came in time.
-  bool awaitOutput(std::chrono::milliseconds timeout);
+  // Reads until output has come that holds `bytes` (any output, when
+  // empty); false when none came in time.
+  bool awaitOutput(std::chrono::milliseconds timeout, std::string_view bytes = {});
   // Reads and drops output until a name starting with `prefix` appears in
   // the watched folder; the name, or none on timeout. Output is read all the
   // while, so the program never waits on a full terminal.

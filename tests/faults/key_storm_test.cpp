@@ -17,6 +17,7 @@
 #include "e2e/pty_screen.h"
 #include "faults/fault_support.h"
 #include "support/test_console.h"
+#include "support/time_factor.h"
 
 namespace {
 
@@ -70,9 +71,10 @@ std::string stormPiece(std::mt19937& random) {
 bool hasEnded(PtyScreen& screen) { return screen.waitForExit(0ms).has_value(); }
 
 // Leaves whatever the storm left open, one step at a time, until the menu
-// takes its Esc and the game ends.
+// takes its Esc and the game ends. A slow game needs more steps, as a step
+// reads the screen after a fixed while.
 void walkToTheEnd(PtyScreen& screen) {
-  for (int step = 0; step < 60 && !hasEnded(screen); ++step) {
+  for (int step = 0; step < 60 * testTimeFactor() && !hasEnded(screen); ++step) {
     screen.pumpFor(150ms);
     if (screen.waitForText("Hit any key to return to system", 0ms)) {
       screen.send(" ");

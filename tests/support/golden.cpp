@@ -42,3 +42,16 @@ std::string goldenFile(const std::string& name, const std::string& shown) {
   content << in.rdbuf();
   return content.str();
 }
+
+std::vector<std::string> goldenScreens(const std::string& name) {
+  std::ifstream in(VELMOR_GOLDEN_DIR "/" + name, std::ios::binary);
+  std::vector<std::string> screens;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("screen ")) {
+      screens.emplace_back();
+    } else if (!screens.empty()) {
+      screens.back() += line + "\n";
+    }
+  }
+  return screens;
+}

@@ -22,3 +22,7 @@ std::string goldenDump(const std::vector<Grid>& screens);
 
 // The content of tests/golden/`name`, written anew first when asked for.
 std::string goldenFile(const std::string& name, const std::string& shown);
+
+// The screens of tests/golden/`name`, each as its 50 rows of glyphs and
+// colours (the dump without its "screen N" line).
+std::vector<std::string> goldenScreens(const std::string& name);

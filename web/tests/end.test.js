@@ -63,6 +63,27 @@ test('the break key ends the game with its report and a key', async () => {
   assert.equal(await startOffered(game), true);
 });
 
+test('the break key in the guide ends the guide alone, and the game goes on', async () => {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  await startNewGame(game);
+  await game.press('F1');
+  await game.waitForText(10, 6, 'F6');
+  await game.page.keyboard.down('Control');
+  await game.page.keyboard.press('c');
+  await game.page.keyboard.up('Control');
+  const report = await game.waitForScreen(
+    (s) => s.text.some((row) => row.startsWith('Hit any key to return to system')), 'the guide\'s break report');
+  assert.ok(report.text.some((row) => row.includes('*Break*')), screenText(report));
+  assert.ok(report.text[0].includes('Энциклопедия  Velmor'), screenText(report));
+  await game.press(' ');
+  await game.waitForScreen((s) => s.text[1].includes('Год 1') && s.text[12].slice(1, 6) === ' 100 ', 'the game again');
+  await game.press('e');
+  await game.waitForText(11, 2, ' 6 ');
+  assert.equal(await startOffered(game), false);
+});
+
 test('waiting for a key at the menu sets no timer', async () => {
   const game = await session.newPage();
   await game.start();

@@ -100,8 +100,21 @@ test('a short session buys, types a quantity again and plants', async () => {
     [16, 1, gameFrame[15]], [17, 1, gameFrame[16]]], 'two more potatoes and the frame drawn again');
   assert.equal(at(screen, 12, 47, 33), ' '.repeat(33));
 
+  // A key the line editor has no use for rings the terminal's bell; a
+  // Cyrillic letter is typed as one character, and Backspace takes it back.
+  await game.page.evaluate(() => {
+    window.bells = 0;
+    window.velmor.term.onBell(() => { window.bells += 1; });
+  });
   await game.press('1');
   await shows([[12, 47, 'Посадка картофеля'], [14, 30, 'Сколько? ']], 'the planting prompt');
+  await game.press('ArrowUp');
+  await game.page.waitForFunction(() => window.bells === 1);
+  await game.page.keyboard.sendCharacter('д');
+  screen = await shows([[14, 30, 'Сколько? д']], 'the Cyrillic letter');
+  assert.deepEqual(screen.cursor, { row: 14, column: 40 });
+  await game.press('Backspace');
+  await shows([[14, 30, 'Сколько?  ']], 'the letter taken back');
   await game.type('3');
   await game.press('Enter');
   await shows([[4, 2, ' 10  '], [5, 2, ' 7   '], [6, 2, ' 3   '], [7, 2, ' 0   '], [11, 2, ' 5   ']],

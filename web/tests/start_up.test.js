@@ -80,3 +80,15 @@ test('the widget fits the window by its font, keeping 80x25', async () => {
   assert.ok(small.width <= 500 && small.height <= 400, JSON.stringify(small));
   assert.ok(small.width > 400, `the font is as large as fits: ${JSON.stringify(small)}`);
 });
+
+test('any key starts the first run, in the page or in the widget', async () => {
+  for (const focusWidget of [false, true]) {
+    const game = await session.newPage();
+    await game.page.waitForSelector('#start:not([hidden])');
+    if (focusWidget) await game.page.evaluate(() => window.velmor.term.focus());
+    await game.press('x');
+    await game.waitForScreen((s) => s.text.some((row) => row.includes('DAX')), 'the intro');
+    assert.equal(await game.page.evaluate(() => document.getElementById('start').hidden), true);
+    await game.page.close();
+  }
+});

@@ -66,8 +66,8 @@ function treeCpuSeconds(root) {
 function probes() {
   window.bench = { timers: 0, frames: 0, bytes: 0, latencies: [], key: null, firstFrame: null, startAt: null };
   const wrapTimer = (name) => {
-    const original = window[name];
-    window[name] = (callback, ...rest) => original((...args) => {
+    const real = window[name];
+    window[name] = (callback, ...rest) => real((...args) => {
       window.bench.timers += 1;
       return typeof callback === 'function' ? callback(...args) : undefined;
     }, ...rest);
@@ -75,9 +75,9 @@ function probes() {
   // The module's memory, as its instance exports it.
   window.benchMemories = [];
   for (const name of ['instantiate', 'instantiateStreaming']) {
-    const original = WebAssembly[name];
+    const real = WebAssembly[name];
     WebAssembly[name] = async (...args) => {
-      const result = await original.apply(WebAssembly, args);
+      const result = await real.apply(WebAssembly, args);
       const instance = result.instance ?? result;
       for (const value of Object.values(instance.exports ?? {})) {
         if (value instanceof WebAssembly.Memory) window.benchMemories.push(value);

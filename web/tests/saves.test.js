@@ -50,13 +50,21 @@ async function load(edition, name) {
   await edition.press('Enter');
 }
 
+// The game's calendar has gone past the day asked for.
+class DayPassed extends Error {}
+
 // A new game, one bag of potatoes bought, then the menu when the calendar
 // shows `day` of `week` (any day when not given).
 async function buyAndLeave(edition, week = null, day = null) {
   await startNewGame(edition);
   await edition.press('e');
-  await edition.waitForScreen((s) => at(s, 11, 2, 3) === ' 6 ' &&
-    (week === null || (at(s, 2, 17, 3) === ` ${week} ` && at(s, 2, 25, 3) === ` ${day} `)), `day ${day} of week ${week}`);
+  await edition.waitForScreen((s) => {
+    if (at(s, 11, 2, 3) !== ' 6 ') return false;
+    if (week === null) return true;
+    const shown = 7 * Number(at(s, 2, 17, 3)) + Number(at(s, 2, 25, 3));
+    if (shown > 7 * week + day) throw new DayPassed(`day ${day} of week ${week} has passed`);
+    return shown === 7 * week + day;
+  }, `day ${day} of week ${week}`);
   await edition.press('Escape');
   await edition.waitForScreen(showsMainMenu, 'the menu');
 }
@@ -157,16 +165,26 @@ test('a save made in the page and downloaded holds the bytes the terminal editio
   const [, , , , , , , , , , week, day] = fields(downloaded);
 
   // The terminal edition plays the same game to the same day and saves it.
-  const home = folder('terminal');
-  const terminal = new TerminalEdition(home);
-  try {
-    await reachMainMenu(terminal);
-    await buyAndLeave(terminal, week, day);
-    await save(terminal, 'trip');
-  } finally {
-    terminal.stop();
+  // A machine under load may let a day pass between the look at the
+  // calendar and the Esc: the game is then played again.
+  let written;
+  for (let attempt = 1; ; attempt++) {
+    const home = folder('terminal');
+    const terminal = new TerminalEdition(home);
+    try {
+      await reachMainMenu(terminal);
+      await buyAndLeave(terminal, week, day);
+      await save(terminal, 'trip');
+    } catch (error) {
+      if (!(error instanceof DayPassed) || attempt === 3) throw error;
+      continue;
+    } finally {
+      terminal.stop();
+    }
+    written = readFileSync(join(home, 'TRIP.SAV'));
+    const [, , , , , , , , , , savedWeek, savedDay] = fields(written);
+    if ((savedWeek === week && savedDay === day) || attempt === 3) break;
   }
-  const written = readFileSync(join(home, 'TRIP.SAV'));
   assert.equal(downloaded.toString('latin1'), written.toString('latin1'));
 });
 

@@ -69,6 +69,7 @@ done
 # The browser edition, when its site is built (make web).
 if [ -f "$repo/build/web/index.html" ]; then
   node "$here/web_screenshot.mjs" "$out/browser.png"
+  echo "wrote ${out#"$repo"/}/browser.png"
 else
   echo "No site in build/web (make web): no picture of the browser edition." >&2
   exit 1

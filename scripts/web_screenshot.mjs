@@ -26,7 +26,6 @@ try {
   // The picture shows the page, not the keyboard's focus.
   await game.page.evaluate(() => document.activeElement.blur());
   await game.page.screenshot({ path: out });
-  console.log(`wrote ${out}`);
 } finally {
   await session.close();
 }

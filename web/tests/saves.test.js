@@ -69,6 +69,23 @@ async function buyAndLeave(edition, week = null, day = null) {
   await edition.waitForScreen(showsMainMenu, 'the menu');
 }
 
+// Loads `name`, saved on `day` of `week` with 6 potatoes, and returns the
+// game screen of the load's own tick, the day after. A machine under load may
+// show the day after that first: the game is then loaded again.
+async function loadedScreen(edition, name, week, day) {
+  const [nextWeek, nextDay] = day < 7 ? [week, day + 1] : [week + 1, 1];
+  for (let attempt = 1; ; attempt++) {
+    await load(edition, name);
+    const screen = await edition.waitForScreen((s) => at(s, 11, 2, 3) === ' 6 ' && at(s, 15, 13, 5) === 'Налог',
+      'the loaded game');
+    if ((at(screen, 2, 17, 3) === ` ${nextWeek} ` && at(screen, 2, 25, 3) === ` ${nextDay} `) || attempt === 3) {
+      return screen;
+    }
+    await edition.press('Escape');
+    await edition.waitForScreen(showsMainMenu, 'the menu');
+  }
+}
+
 async function openPanel(game) {
   await game.page.click('#saves summary');
   await game.page.waitForSelector('#saves .saves-body', { visible: true });
@@ -110,17 +127,19 @@ test('a save written by the terminal edition, uploaded, loads to the same game s
   const home = folder('terminal');
   const terminal = new TerminalEdition(home);
   let expected;
+  let saved;
+  let week;
+  let day;
   try {
     await reachMainMenu(terminal);
     await buyAndLeave(terminal);
     await save(terminal, 'term');
-    await load(terminal, 'term');
-    expected = await terminal.waitForScreen((s) => at(s, 11, 2, 3) === ' 6 ' && at(s, 15, 13, 5) === 'Налог', 'the loaded game');
+    saved = readFileSync(join(home, 'TERM.SAV'));
+    [, , , , , , , , , , week, day] = fields(saved);
+    expected = await loadedScreen(terminal, 'term', week, day);
   } finally {
     terminal.stop();
   }
-  const saved = readFileSync(join(home, 'TERM.SAV'));
-  const [, , , , , , , , , , week, day] = fields(saved);
   assert.equal(at(expected, 2, 25, 3), ` ${day < 7 ? day + 1 : 1} `, 'the terminal edition moved on by one day');
   assert.equal(at(expected, 2, 17, 3), ` ${day < 7 ? week : week + 1} `);
 
@@ -137,8 +156,7 @@ test('a save written by the terminal edition, uploaded, loads to the same game s
 
   await game.start();
   await reachMainMenu(game);
-  await load(game, 'term');
-  const shown = await game.waitForScreen((s) => at(s, 11, 2, 3) === ' 6 ' && at(s, 15, 13, 5) === 'Налог', 'the loaded game');
+  const shown = await loadedScreen(game, 'term', week, day);
   assert.deepEqual(shown.text, expected.text, `the page:\n${screenText(shown)}`);
 });
 

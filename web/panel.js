@@ -74,14 +74,19 @@ async function refresh() {
   for (const name of await files().list()) {
     const { size, modified } = await files().stat(name);
     const get = element('button', { type: 'button', className: 'download' }, 'Download');
+    get.setAttribute('aria-label', `Download ${name}`);
     get.addEventListener('click', async () => download(name, await files().read(name)));
     const drop = element('button', { type: 'button', className: 'delete' }, 'Delete');
+    drop.setAttribute('aria-label', `Delete ${name}`);
     drop.addEventListener('click', () => remove(name));
     const row = element('tr', {}, element('td', { className: 'name' }, name),
       element('td', { className: 'size' }, `${size} B`), element('td', { className: 'date' }, dateText(modified)),
       element('td', {}, get, ' ', drop));
     row.dataset.name = name;
     rows.push(row);
+  }
+  if (rows.length === 0) {
+    rows.push(element('tr', {}, element('td', { colSpan: 4 }, 'No saved games yet.')));
   }
   list.replaceChildren(...rows);
 }

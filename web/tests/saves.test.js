@@ -100,7 +100,7 @@ async function upload(game, path) {
   return game.page.$eval('#saves-message', (m) => m.textContent);
 }
 
-const listed = (game) => game.page.$$eval('#saves tbody tr', (rows) => rows.map((row) =>
+const listed = (game) => game.page.$$eval('#saves tbody tr[data-name]', (rows) => rows.map((row) =>
   [...row.querySelectorAll('td')].slice(0, 3).map((cell) => cell.textContent)));
 
 async function waitForListed(game, check, what) {
@@ -253,6 +253,8 @@ test('uploads take the game\'s names, refuse names it cannot open, and replace o
 
 async function namesReplacingDeleting(game) {
   await openPanel(game);
+  await game.page.waitForFunction(() => document.querySelector('#saves tbody').textContent === 'No saved games yet.',
+    { timeout: longWait });
   const place = (name, content) => {
     const dir = mkdtempSync(join(scratch, 'upload-'));
     writeFileSync(join(dir, name), content);

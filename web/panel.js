@@ -11,7 +11,7 @@ const controls = document.getElementById('controls');
 // its line input trims blanks at both ends, and Latin letters reach the
 // store in upper case (TRIP.SAV for "trip"). Names are kept to the printable
 // ASCII characters other than "/", the ones that reach the store unchanged.
-export function storeName(fileName) {
+function storeName(fileName) {
   const dot = fileName.lastIndexOf('.');
   const base = dot < 0 ? fileName : fileName.slice(0, dot);
   const extension = dot < 0 ? '' : fileName.slice(dot + 1);

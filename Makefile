@@ -66,12 +66,18 @@ soak:
 	build/asan/velmor_soak $(SOAK_YEARS)
 
 # Idle cost, terminal traffic, key latency and memory of the real game beside a
-# naive reference; takes a few minutes.
-bench: build
-	$(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3
+# naive reference, in the terminal and in a browser; takes a few minutes.
+# The browser part plays the same quiet days (the frozen time the terminal
+# part prints) and holds its bytes to the terminal edition's, both sending
+# 24-bit colour as a terminal that says it takes them gets them.
+bench: build web
+	COLORTERM=truecolor $(BUILD)/velmor_bench $(BUILD)/velmor $(BUILD)/naive_reference 3 >build/bench-terminal.txt 2>&1 \
+	  || { cat build/bench-terminal.txt; exit 1; }
+	@grep -v '^run ' build/bench-terminal.txt
+	node bench/web/bench.mjs build/bench-terminal.txt build/emscripten/naive
 
 # The pictures of docs/screenshots from a real run of the game.
-screenshots: build
+screenshots: build web
 	@./scripts/deps.sh screenshots
 	./scripts/screenshots.sh $(BUILD)
 
@@ -100,7 +106,11 @@ web-run: web
 	@echo "Velmor in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
 	cd build/web && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
+# The saved-game tests play the terminal edition (build/default) beside the page.
 web-test: web
+	@./scripts/deps.sh test
+	cmake --preset default
+	cmake --build --preset default -j --target velmor
 	cd web && node --test --test-concurrency=1 tests/
 
 # The Debian package, in build/play; the PNG icons need the package set's

@@ -23,8 +23,11 @@ test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-d
   lintian appstream desktop-file-utils"
 # The browser edition: the compiler, node and a headless browser for the
 # page's tests, the font and the tools that cut it down. npm comes with some
-# builds of nodejs, so it is asked for only when missing.
-web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli"
+# builds of nodejs, so it is asked for only when missing. The app's icons are
+# rendered by rsvg-convert; the saved-game tests play the terminal edition
+# beside the page in tmux under faketime.
+web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli
+  librsvg2-bin tmux faketime"
 command -v npm >/dev/null 2>&1 || web="$web npm"
 
 case "${1:-test}" in

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the real game for the documentation: the main menu and the game
 # screen in play, run in a pseudo-terminal and drawn cell by cell in DejaVu
-# Sans Mono with the VGA colours. Writes docs/screenshots/menu.png and
-# docs/screenshots/game.png; safe to run again.
+# Sans Mono with the VGA colours, and the browser edition's page in play in
+# headless Chromium. Writes docs/screenshots/menu.png, game.png and
+# browser.png; safe to run again.
 #
 #   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/play)
 set -eu
@@ -64,3 +65,12 @@ for screen in menu game; do
   convert "mvg:$work/$screen.mvg" -strip -define png:exclude-chunks=date,time "$out/$screen.png"
   echo "wrote ${out#"$repo"/}/$screen.png"
 done
+
+# The browser edition, when its site is built (make web).
+if [ -f "$repo/build/web/index.html" ]; then
+  node "$here/web_screenshot.mjs" "$out/browser.png"
+  echo "wrote ${out#"$repo"/}/browser.png"
+else
+  echo "No site in build/web (make web): no picture of the browser edition." >&2
+  exit 1
+fi

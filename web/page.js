@@ -44,10 +44,18 @@ function isGameKey(event) {
 let audio = null;
 let toneOut = null;
 let tone = null; // { node, endsAt } of the tone last started
+let soundOn = true; // the page's sound switch (web/options.js)
+
+// A running context renders silence between tones, which kept the audio
+// service busy (about 1 % of a core) while the game waited: it rests while
+// no tone sounds, and a tone wakes it.
+function restAudio() {
+  if (audio && !tone) audio.suspend();
+}
 
 function unlockAudio() {
   if (audio) {
-    audio.resume();
+    audio.resume().then(restAudio);
     return;
   }
   try {
@@ -55,7 +63,7 @@ function unlockAudio() {
     toneOut = audio.createGain();
     toneOut.gain.value = toneGain;
     toneOut.connect(audio.destination);
-    audio.resume();
+    audio.resume().then(restAudio);
   } catch (error) {
     audio = null; // no Web Audio: the tones fall back to the bell
   }
@@ -90,6 +98,7 @@ const host = {
   },
   // A new tone cuts the one sounding short; 0 Hz is silence.
   startTone(hertz, seconds) {
+    if (!soundOn) return true; // silent, never kept for later
     if (!audio) return false;
     const now = audio.currentTime;
     if (tone && now < tone.endsAt) tone.node.stop();
@@ -101,15 +110,22 @@ const host = {
     node.connect(toneOut);
     node.start(now);
     node.stop(now + seconds);
+    node.onended = () => {
+      if (tone && tone.node !== node) return;
+      tone = null;
+      restAudio();
+    };
     tone = { node, endsAt: now + seconds };
+    audio.resume();
     return true;
   },
   stopTone() {
     if (tone && audio.currentTime < tone.endsAt) tone.node.stop();
     tone = null;
+    restAudio();
   },
   keepFiles() {
-    return files.keep(current.mod);
+    return files.keep(current.mod).finally(() => window.dispatchEvent(new Event('velmor-files')));
   },
   ended(status) {
     running = false;
@@ -210,6 +226,9 @@ function startOnKey(event) {
 
 startButton.addEventListener('click', () => start());
 window.addEventListener('keydown', (event) => {
+  // The page's own controls under the terminal keep their keys (Tab, Space,
+  // Enter), so they can be reached and used without a mouse.
+  if (event.target instanceof Element && event.target.closest('#controls')) return;
   if (isGameKey(event)) event.preventDefault();
   startOnKey(event);
 });
@@ -227,8 +246,20 @@ window.velmor = {
     list: async () => files.list(await current.ready),
     read: async (name) => files.read(await current.ready, name),
     write: async (name, bytes) => files.write(await current.ready, name, bytes),
+    remove: async (name) => files.remove(await current.ready, name),
+    stat: async (name) => files.stat(await current.ready, name),
   },
   start,
+  // Off cuts the tone sounding short and keeps the next ones silent.
+  sound: {
+    get on() {
+      return soundOn;
+    },
+    set on(value) {
+      soundOn = value;
+      if (!value) host.stopTone();
+    },
+  },
   get ended() {
     return current.ended;
   },

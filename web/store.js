@@ -147,3 +147,16 @@ export async function write(mod, name, bytes) {
   const outcome = await keep(mod);
   if (outcome !== 0) throw new Error(outcome === 1 ? 'the store is full' : 'the store refused the file');
 }
+
+// A file's size in bytes and the time it was last written (milliseconds).
+export function stat(mod, name) {
+  const st = mod.FS.stat(`${folder}/${name}`);
+  return { size: st.size, modified: st.mtime.getTime() };
+}
+
+// Deletes a file and keeps the store so; throws when the store refuses it.
+export async function remove(mod, name) {
+  mod.FS.unlink(`${folder}/${name}`);
+  const outcome = await keep(mod);
+  if (outcome !== 0) throw new Error('the store refused the change');
+}

@@ -45,7 +45,7 @@ const types = {
   '.woff2': 'font/woff2',
 };
 
-function serveSite() {
+function serveSite(siteDir) {
   assert.ok(existsSync(join(siteDir, 'index.html')), `no site in ${siteDir}: run make web`);
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -86,7 +86,11 @@ function pageSetUp(frozenMillis) {
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
   OscillatorNode.prototype.start = function (when) {
-    this.record = { type: this.type, hertz: this.frequency.value, start: when, stop: null, stops: 0 };
+    // `at`: when it was started by the page's clock (seconds), since the
+    // audio clock stands still while the page's context rests between tones.
+    this.record = {
+      type: this.type, hertz: this.frequency.value, start: when, stop: null, stops: 0, at: performance.now() / 1000,
+    };
     window.recordedTones.push(this.record);
     return start.call(this, when);
   };
@@ -245,10 +249,11 @@ class GamePage {
 
 // A browser with a profile of its own (so its store starts empty and lasts
 // across reloads) and the site served on one address.
-export async function openSession({ frozenTime = quietTime } = {}) {
+// `site`: the folder served, build/web unless a test builds a site of its own.
+export async function openSession({ frozenTime = quietTime, site = siteDir } = {}) {
   assert.ok(existsSync(browserPath),
     `no browser at ${browserPath}: the browser tests need it (scripts/deps.sh web installs it)`);
-  const server = await serveSite();
+  const server = await serveSite(site);
   const profile = mkdtempSync(join(tmpdir(), 'velmor-browser-'));
   const browser = await puppeteer.launch({
     executablePath: browserPath,
@@ -304,7 +309,8 @@ export async function openSession({ frozenTime = quietTime } = {}) {
     async emptyStore() {
       await this.control.close();
     },
-    async newPage() {
+    // `beforeLoad(page)` runs before the page is opened (the benchmark's probes).
+    async newPage({ beforeLoad = null } = {}) {
       const page = await browser.newPage();
       await page.setViewport({ width: 1000, height: 700 });
       await page.emulateTimezone('UTC');
@@ -312,6 +318,7 @@ export async function openSession({ frozenTime = quietTime } = {}) {
       await page.evaluateOnNewDocument(`window.readScreen = ${readScreen}`);
       const errors = [];
       page.on('pageerror', (error) => errors.push(error));
+      if (beforeLoad) await beforeLoad(page);
       await page.goto(address, { waitUntil: 'load' });
       await page.bringToFront(); // the keys go to the page in front
       const game = new GamePage(page);

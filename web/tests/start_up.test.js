@@ -58,8 +58,8 @@ test('the screens from the start to the menu are the golden ones, with three ton
     assert.ok(Math.abs(tone.stop - tone.start - 5 / 18.2) < 1e-6, JSON.stringify(tone));
     assert.equal(tone.stops, 1);
   }
-  assert.ok(Math.abs(tones[1].start - tones[0].start - 0.5) < 0.1, JSON.stringify(tones));
-  assert.ok(Math.abs(tones[2].start - tones[1].start - 1.0) < 0.1, JSON.stringify(tones));
+  assert.ok(Math.abs(tones[1].at - tones[0].at - 0.5) < 0.1, JSON.stringify(tones));
+  assert.ok(Math.abs(tones[2].at - tones[1].at - 1.0) < 0.1, JSON.stringify(tones));
   assert.deepEqual(game.errors, []);
 });
 

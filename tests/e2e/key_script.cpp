@@ -108,7 +108,8 @@ struct Run {
       const int row = std::stoi(step.words.at(1));
       const int column = std::stoi(step.words.at(2));
       const std::string expected =
-          kind == "text" ? step.text : std::string(static_cast<std::size_t>(std::stoi(step.words.at(3))), ' ');
+          kind == "text" ? step.text
+                         : std::string(static_cast<std::size_t>(std::stoi(step.words.at(3))), ' ');
       const std::string shown = screen.text(row, column, glyphCount(expected));
       if (shown != expected) {
         why = "row " + std::to_string(row) + " column " + std::to_string(column) + " shows \"" + shown +
@@ -163,7 +164,8 @@ struct Run {
         if (failing == nullptr) return ::testing::AssertionSuccess();
       }
       if (std::chrono::steady_clock::now() >= giveUp) {
-        return failing != nullptr ? failure(*failing, why) : failure(checks.front(), "the update never ended");
+        return failing != nullptr ? failure(*failing, why)
+                                  : failure(checks.front(), "the update never ended");
       }
       pump();
     }

@@ -38,7 +38,8 @@ function parse(line, number) {
 }
 
 const checks = ['text', 'blank', 'cursor', 'absent', 'screen'];
-const sameScreen = (a, b) => a.text.join('\n') === b.text.join('\n') && a.colours.join('\n') === b.colours.join('\n');
+const sameScreen = (a, b) => a.text.join('\n') === b.text.join('\n')
+  && a.colours.join('\n') === b.colours.join('\n');
 const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
 
 // Why one check does not hold on `screen`, or null when it does.
@@ -62,7 +63,8 @@ function failing(step, screen) {
   if (kind === 'cursor') {
     const [row, column] = args.map(Number);
     const at = screen.cursor;
-    return at.row === row && at.column === column ? null : `the cursor is at row ${at.row} column ${at.column}`;
+    if (at.row === row && at.column === column) return null;
+    return `the cursor is at row ${at.row} column ${at.column}`;
   }
   if (kind === 'absent') {
     const row = screen.text.findIndex((line) => line.includes(step.text));
@@ -77,7 +79,8 @@ function failing(step, screen) {
 // screen at the first step that does not hold. Returns every screen shown,
 // each that differs from the one before.
 export async function runKeyScript(game, name) {
-  const fail = (step, what, screen) => assert.fail(`${name} line ${step.line}: ${what}\n${screenText(screen)}`);
+  const fail = (step, what, screen) => assert.fail(
+    `${name} line ${step.line}: ${what}\n${screenText(screen)}`);
   let matched = 0; // the recorded screens before it are used up by golden steps
   let pending = [];
   const await_ = async () => {
@@ -95,7 +98,9 @@ export async function runKeyScript(game, name) {
     const [, file, range] = step.words;
     const screens = readGoldenScreens(file);
     const [first, last = first] = range.split('-').map(Number);
-    if (!(first >= 1 && last <= screens.length && first <= last)) fail(step, 'no such golden screens', await game.screen());
+    if (!(first >= 1 && last <= screens.length && first <= last)) {
+      fail(step, 'no such golden screens', await game.screen());
+    }
     const giveUp = Date.now() + longWait;
     for (let n = first; n <= last; n++) {
       for (;;) {
@@ -106,7 +111,9 @@ export async function runKeyScript(game, name) {
           break;
         }
         matched += seen.length;
-        if (Date.now() > giveUp) fail(step, `golden screen ${n} of ${file} did not show in order`, await game.screen());
+        if (Date.now() > giveUp) {
+          fail(step, `golden screen ${n} of ${file} did not show in order`, await game.screen());
+        }
         await pause();
       }
     }

@@ -9,7 +9,9 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { goldenDir, openSession, reachMainMenu, screenText, startNewGame } from './harness.js';
+import {
+  goldenDir, openSession, reachMainMenu, readGoldenScreens, screenText, startNewGame,
+} from './harness.js';
 import { runKeyScript } from './scripts.js';
 
 const gameFrame = readFileSync(join(goldenDir, 'game_frame.txt'), 'utf8').split('\n').slice(0, 23);
@@ -104,7 +106,17 @@ test('a purchase the treasury cannot pay sounds the error tone and changes nothi
 });
 
 test('F1 opens the guide in the page; every topic and Esc lead back to the game', async () => {
-  await runKeyScript(await session.newPage(), 'guide.keys');
+  const shown = await runKeyScript(await session.newPage(), 'guide.keys');
+  // The page shows whole updates only: what the guide showed, from its first
+  // menu to its last, is the golden walk with nothing between.
+  const golden = readGoldenScreens('guide.txt');
+  const first = shown.findIndex((s) => s.text.join() === golden[0].text.join());
+  assert.ok(first >= 0, 'the guide\'s menu showed');
+  const walk = shown.slice(first, first + golden.length);
+  for (let i = 0; i < golden.length; i++) {
+    assert.deepEqual(walk[i]?.text, golden[i].text, `guide screen ${i + 1}`);
+    assert.deepEqual(walk[i]?.colours, golden[i].colours, `guide screen ${i + 1}`);
+  }
 });
 
 test('the browser\'s own keys stay with the game and the page stays', async () => {

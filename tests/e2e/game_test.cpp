@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game `velmor` played in a pseudo-terminal with its wall clock frozen:
-// the start-up and the menu, the game screen, a short session of commands,
-// saved games in real files, the guide, and the market that the clock draws.
+// the game screen, saved games in real files, and the market that the clock
+// draws. The walks both editions take alike (the start-up and the end, a
+// trade, the guide) are the key scripts of key_scripts_test.cpp.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -66,12 +67,6 @@ int glyphCount(std::string_view text) { return static_cast<int>(glyphsOf(text).s
 // A number of 0 or more as the screen shows it: a blank, the digits, a blank.
 std::string numberText(long value) { return " " + std::to_string(value) + " "; }
 
-std::string repeated(std::string_view glyph, int times) {
-  std::string line;
-  for (int i = 0; i < times; ++i) line += glyph;
-  return line;
-}
-
 long numberAt(const PtyScreen& screen, int row, int column, int length) {
   return std::stol(screen.text(row, column, length));
 }
@@ -104,44 +99,9 @@ struct Shown {
                                        << screen.dump();
 }
 
-// The message area of a freshly drawn frame: no subject, empty body rows.
-bool messageAreaIsBlank(const PtyScreen& screen) {
-  bool empty = blank(screen, 12, 47, 33);
-  for (int row = 14; row <= 18; ++row) empty = empty && blank(screen, row, 29, 51);
-  return empty;
-}
-
 struct GameTest : ::testing::Test {
   TempDir folder;  // the game's working folder, for its saves and scratch file
 };
-
-TEST_F(GameTest, StartUpReachesTheMenuAndEscEndsTheProgramLeavingItShown) {
-  PtyScreen screen = startVelmor(folder.path());
-  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
-
-  const auto expectMenu = [&] {
-    EXPECT_TRUE(showsAt(screen, 1, 4, "╔" + repeated("═", 72) + "╗", 4));
-    for (int row = 2; row <= 15; ++row) {
-      EXPECT_TRUE(showsAt(screen, row, 4, "║", 4));
-      EXPECT_TRUE(showsAt(screen, row, 77, "║", 4));
-    }
-    EXPECT_TRUE(showsAt(screen, 16, 4, "╚" + repeated("═", 72) + "╝", 4));
-    EXPECT_TRUE(showsAt(screen, 17, 38, "МЕНЮ", 10));
-    EXPECT_TRUE(showsAt(screen, 23, 1, "Version 2.01", 5));
-    const std::array<std::string_view, 5> lines = {"NEW GAME     N", "SAVE GAME    S", "LOAD GAME    L",
-                                                   "OPTIONS      O", "EXIT       ESC"};
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(showsAt(screen, 19 + i, 33, lines[i], 14));
-  };
-  expectMenu();
-
-  screen.send(kEsc);
-  const auto status = screen.waitForExit(kLongWait);
-  ASSERT_TRUE(status.has_value()) << screen.dump();
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  expectMenu();  // nothing cleared at the end
-  EXPECT_TRUE(isRestored(screen.modes()));
-}
 
 TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   PtyScreen screen = startVelmor(folder.path());
@@ -208,53 +168,6 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
   EXPECT_TRUE(showsAt(screen, 23, 1, "Version 2.01", 5));
   EXPECT_FALSE(screen.waitForText("Налог", 0ms)) << screen.dump();
-}
-
-TEST_F(GameTest, ShortSessionBuysRetypesAQuantityAndPlants) {
-  PtyScreen screen = startVelmor(folder.path());
-  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
-  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
-  const long price = numberAt(screen, 4, 53, 6);
-  const long stock = numberAt(screen, 4, 41, 11);
-  ASSERT_LE(3 * price, 100) << "the frozen time's market must let 100 coins buy three potatoes";
-
-  // One potato.
-  screen.send("e");
-  ASSERT_TRUE(eventuallyShows(
-      screen, {{11, 2, " 6 "}, {13, 2, numberText(100 - price)}, {4, 41, numberText(stock - 1)}}));
-
-  // A typed quantity: a line that is no number is typed again.
-  screen.send("q");
-  ASSERT_TRUE(eventuallyShows(screen, {{12, 47, "Картофель"}, {14, 30, "Сколько? "}}));
-  EXPECT_TRUE(showsAt(screen, 12, 47, "Картофель", 14));
-  EXPECT_TRUE(showsAt(screen, 14, 30, "Сколько?", 14));
-  screen.send("abc");
-  ASSERT_TRUE(eventuallyShows(screen, {{14, 30, "Сколько? abc"}}));
-  screen.send(kEnter);
-  ASSERT_TRUE(eventuallyShows(screen, {{16, 1, "Redo from start"}, {17, 1, "Сколько? "}}));
-  EXPECT_TRUE(blank(screen, 15, 29, 51)) << screen.dump();  // the row after the typed line holds nothing new
-  EXPECT_EQ(screen.cursor(), (CursorPosition{17, 10, true}));
-  screen.send("2\r");
-  // The frame drawn again takes the prompt and the messages away.
-  ASSERT_TRUE(eventuallyShows(screen, {{11, 2, " 8 "},
-                                       {13, 2, numberText(100 - 3 * price)},
-                                       {4, 41, numberText(stock - 3)},
-                                       {16, 1, kGameFrame[15]},
-                                       {17, 1, kGameFrame[16]}}));
-  EXPECT_TRUE(messageAreaIsBlank(screen)) << screen.dump();
-
-  // Planting three sotkas of the eight potatoes.
-  screen.send("1");
-  ASSERT_TRUE(eventuallyShows(screen, {{12, 47, "Посадка картофеля"}, {14, 30, "Сколько? "}}));
-  EXPECT_TRUE(showsAt(screen, 12, 47, "Посадка картофеля", 14));
-  screen.send("3\r");
-  ASSERT_TRUE(eventuallyShows(screen, {{4, 2, " 10  "},      // land
-                                       {5, 2, " 7   "},      // free land
-                                       {6, 2, " 3   "},      // potatoes planted
-                                       {7, 2, " 0   "},      // grain planted
-                                       {11, 2, " 5   "}}));  // potatoes left
-  EXPECT_EQ(numberAt(screen, 13, 2, 6), 100 - 3 * price);
-  EXPECT_TRUE(messageAreaIsBlank(screen)) << screen.dump();
 }
 
 // The numbers of a saved-game file, in their order.
@@ -385,48 +298,6 @@ TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(screen.rowText(reportRow).starts_with("File not found"));  // the report stays
   EXPECT_TRUE(isRestored(screen.modes()));
-}
-
-TEST_F(GameTest, F1OpensTheGuideAndItsEscReturnsToTheGameFrame) {
-  PtyScreen screen = startVelmor(folder.path());
-  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
-  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
-
-  screen.send(kF1);
-  ASSERT_TRUE(screen.waitForTextAt(1, 31, "Энциклопедия  Velmor", kLongWait)) << screen.dump();
-  ASSERT_TRUE(screen.waitForTextAt(10, 6, "F6", kLongWait)) << screen.dump();
-  EXPECT_TRUE(showsAt(screen, 1, 31, "Энциклопедия  Velmor", 14));
-  EXPECT_TRUE(showsAt(screen, 5, 6, "F1", 12));
-  EXPECT_TRUE(showsAt(screen, 5, 8, " . Рабы", 10));
-  EXPECT_TRUE(showsAt(screen, 8, 6, "F4", 12));
-  EXPECT_TRUE(showsAt(screen, 8, 8, " . Картофель. Зерно", 10));
-  EXPECT_FALSE(screen.waitForText("Налог =", 0ms)) << screen.dump();
-
-  screen.send(kF4);
-  ASSERT_TRUE(eventuallyShows(screen, {{1, 33, "Картофель. Зерно"}, {4, 1, "для продажи."}}));
-  EXPECT_TRUE(showsAt(screen, 1, 33, "Картофель. Зерно", 14));
-  EXPECT_TRUE(
-      showsAt(screen, 3, 1, "     Картофель и зерно выращиваются рабами и жителями на Ваших землях", 2));
-  EXPECT_TRUE(showsAt(screen, 4, 1, "для продажи.", 2));
-
-  screen.send(" ");  // any key leads back to the guide's menu
-  ASSERT_TRUE(screen.waitForTextAt(1, 31, "Энциклопедия  Velmor", kLongWait)) << screen.dump();
-  ASSERT_TRUE(screen.waitForTextAt(10, 6, "F6", kLongWait)) << screen.dump();
-  EXPECT_TRUE(blank(screen, 3, 1, 80)) << screen.dump();
-
-  screen.send(kEsc);
-  ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
-  EXPECT_EQ(screen.rowText(1), kGameFrame[0]);
-  EXPECT_EQ(screen.rowText(23), kGameFrame[22]);
-  EXPECT_TRUE(showsAt(screen, 12, 30, "Тема сообщения :", 2));
-  EXPECT_TRUE(showsAt(screen, 20, 30, "F1 - Велморопедия", 2));
-  EXPECT_TRUE(showsAt(screen, 22, 30, kReminder, 12));
-  EXPECT_TRUE(showsAt(screen, 13, 2, " 100 ", 14));
-  EXPECT_FALSE(screen.waitForText("Энциклопедия", 0ms)) << screen.dump();
-  EXPECT_TRUE(isRaw(screen.modes()));
-  // The game goes on: its keys act again.
-  screen.send("e");
-  EXPECT_TRUE(eventuallyShows(screen, {{11, 2, " 6 "}}));
 }
 
 // The stock and price columns of the five goods, rows 4 to 8.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing in the page: the game frame and the first day's numbers to the cell
-// and colour, a short session of trades, the error tone, the guide on F1 with
-// every topic (the golden screens of tests/golden/guide.txt) and back, and the
-// browser's own keys kept from the browser.
+// and colour, a short session of trades and the guide on F1 with every topic
+// and back (the key scripts tests/scripts/trade.keys and guide.keys, which the
+// terminal edition runs too), the error tone, and the browser's own keys kept
+// from the browser.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,6 +12,7 @@ import { after, before, test } from 'node:test';
 import {
   goldenDir, openSession, reachMainMenu, readGoldenScreens, screenText, startNewGame,
 } from './harness.js';
+import { runKeyScript } from './scripts.js';
 
 const gameFrame = readFileSync(join(goldenDir, 'game_frame.txt'), 'utf8').split('\n').slice(0, 23);
 const reminder = 'Содержание одного человека стоит 50 монет в год!';
@@ -77,48 +79,15 @@ test('a new game shows the frame and the first day\'s numbers in their colours',
   assert.equal(at(screen, 4, 53, 4), number(potatoes.price));
 });
 
-test('a short session buys, types a quantity again and plants', async () => {
-  const game = await newGame();
-  const { stock, price } = potatoes;
-  const shows = (pieces, what) => game.waitForScreen(
-    (s) => pieces.every(([row, column, piece]) => at(s, row, column, piece.length) === piece), what);
-
-  await game.press('e');
-  await shows([[11, 2, ' 6 '], [13, 2, number(100 - price)], [4, 41, number(stock - 1)]], 'one potato bought');
-
-  await game.press('q');
-  let screen = await shows([[12, 47, 'Картофель'], [14, 30, 'Сколько? ']], 'the quantity prompt');
-  assert.equal(screen.colours[11].slice(46, 55), 'EEEEEEEEE');
-  await game.type('abc');
-  await shows([[14, 30, 'Сколько? abc']], 'the typed line');
-  await game.press('Enter');
-  screen = await shows([[16, 1, 'Redo from start'], [17, 1, 'Сколько? ']], 'the prompt again');
-  assert.deepEqual(screen.cursor, { row: 17, column: 10 });
-  await game.type('2');
-  await game.press('Enter');
-  screen = await shows([[11, 2, ' 8 '], [13, 2, number(100 - 3 * price)], [4, 41, number(stock - 3)],
-    [16, 1, gameFrame[15]], [17, 1, gameFrame[16]]], 'two more potatoes and the frame drawn again');
-  assert.equal(at(screen, 12, 47, 33), ' '.repeat(33));
-
-  // A key the line editor has no use for rings the terminal's bell; a
-  // Cyrillic letter is typed as one character, and Backspace takes it back.
+test('a new game and a short session of trades, as in the terminal', async () => {
+  const game = await session.newPage();
+  // A key the line editor has no use for rings the terminal's bell.
   await game.page.evaluate(() => {
     window.bells = 0;
     window.velmor.term.onBell(() => { window.bells += 1; });
   });
-  await game.press('1');
-  await shows([[12, 47, 'Посадка картофеля'], [14, 30, 'Сколько? ']], 'the planting prompt');
-  await game.press('ArrowUp');
-  await game.page.waitForFunction(() => window.bells === 1);
-  await game.page.keyboard.sendCharacter('д');
-  screen = await shows([[14, 30, 'Сколько? д']], 'the Cyrillic letter');
-  assert.deepEqual(screen.cursor, { row: 14, column: 40 });
-  await game.press('Backspace');
-  await shows([[14, 30, 'Сколько?  ']], 'the letter taken back');
-  await game.type('3');
-  await game.press('Enter');
-  await shows([[4, 2, ' 10  '], [5, 2, ' 7   '], [6, 2, ' 3   '], [7, 2, ' 0   '], [11, 2, ' 5   ']],
-    'three sotkas planted');
+  await runKeyScript(game, 'trade.keys');
+  assert.equal(await game.page.evaluate(() => window.bells), 1);
 });
 
 test('a purchase the treasury cannot pay sounds the error tone and changes nothing', async () => {
@@ -137,23 +106,10 @@ test('a purchase the treasury cannot pay sounds the error tone and changes nothi
 });
 
 test('F1 opens the guide in the page; every topic and Esc lead back to the game', async () => {
-  const game = await newGame();
-  await game.recordScreens();
-  await game.press('F1');
-  for (const key of ['F1', 'F2', 'F3', 'F4', 'F5', 'F6']) {
-    await game.waitForText(10, 6, 'F6');
-    await game.press(key);
-    await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), `the topic of ${key}`);
-    await game.press(' ');
-  }
-  await game.waitForText(10, 6, 'F6');
-  await game.press('Escape');
-  await game.waitForScreen((s) => s.text[0] === gameFrame[0] && s.text[22] === gameFrame[22]
-    && at(s, 13, 2, 5) === ' 100 ', 'the game frame again');
-
-  // What the guide showed, from its first menu to its last, is the golden walk.
+  const shown = await runKeyScript(await session.newPage(), 'guide.keys');
+  // The page shows whole updates only: what the guide showed, from its first
+  // menu to its last, is the golden walk with nothing between.
   const golden = readGoldenScreens('guide.txt');
-  const shown = await game.recordedScreens();
   const first = shown.findIndex((s) => s.text.join() === golden[0].text.join());
   assert.ok(first >= 0, 'the guide\'s menu showed');
   const walk = shown.slice(first, first + golden.length);
@@ -161,10 +117,6 @@ test('F1 opens the guide in the page; every topic and Esc lead back to the game'
     assert.deepEqual(walk[i]?.text, golden[i].text, `guide screen ${i + 1}`);
     assert.deepEqual(walk[i]?.colours, golden[i].colours, `guide screen ${i + 1}`);
   }
-
-  // The game goes on: its keys act again.
-  await game.press('e');
-  await game.waitForText(11, 2, ' 6 ');
 });
 
 test('the browser\'s own keys stay with the game and the page stays', async () => {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start: the page before the program, then every screen from the first
-// frame to the main menu, exactly the golden ones the terminal edition's
-// model is held to (tests/golden/start_up.txt), with the title's tones.
+// frame to the main menu, exactly the golden ones the terminal edition is
+// held to (tests/golden/start_up.txt, walked by the key script
+// tests/scripts/start_up_to_end.keys), with the title's tones.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openSession, readGoldenScreens, screenText, showsMainMenu } from './harness.js';
+import { openSession, readGoldenScreens, screenText } from './harness.js';
+import { runKeyScript } from './scripts.js';
 
 let session;
 before(async () => {
@@ -33,12 +35,11 @@ test('before the start the page offers it and the terminal is empty and 80x25', 
   assert.deepEqual(await game.tones(), []);
 });
 
-test('the screens from the start to the menu are the golden ones, with three tones', async () => {
+test('the screens from the start to the menu are exactly the golden ones, with three tones', async () => {
   const game = await session.newPage();
-  await game.recordScreens();
-  await game.start();
-  await game.waitForScreen(showsMainMenu, 'the main menu');
-  const shown = await game.recordedScreens();
+  // The golden screens in order, and Esc leaving the menu standing at the end.
+  const shown = await runKeyScript(game, 'start_up_to_end.keys');
+  // The page shows whole updates only, so nothing comes between them.
   const golden = readGoldenScreens('start_up.txt');
   assert.equal(golden.length, 17);
   assert.equal(shown.length, golden.length,

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The key scripts of tests/scripts (their form is in its README), run against
+// the real program in a pseudo-terminal; the browser edition's tests run the
+// same files in the page.
+//
+//   PtyScreen screen = e2e::startVelmor(folder.path());
+//   EXPECT_TRUE(e2e::runKeyScript(screen, "trade.keys"));
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "e2e/pty_screen.h"
+
+namespace e2e {
+
+// The screen in the golden form of tests/golden: 25 rows of glyphs, 25 rows
+// of colours ('.' for a blank, '?' outside the palette).
+std::string goldenForm(const PtyScreen& screen);
+
+// Runs tests/scripts/`name` from the program's start; fails with the
+// script's line and the screen at the first step that does not hold.
+::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name);
+
+}  // namespace e2e

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The special keys of the key scripts (tests/scripts/keys.txt): each key
+// pressed in the page reaches the game as the very bytes the terminal
+// edition's pty tests send for it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { longWait, openSession, reachMainMenu } from './harness.js';
+import { specialKeys } from './scripts.js';
+
+let session;
+before(async () => {
+  session = await openSession();
+});
+after(async () => {
+  await session.close();
+});
+
+test('every special key of the scripts gives the bytes the pty tests send', async () => {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  // Once the run has ended, the keys reach the widget and no program.
+  await game.press('Escape');
+  assert.equal(await game.ended(), 0);
+  // The page offers a new run then; the keys go to the widget.
+  await game.page.evaluate(() => {
+    window.velmor.term.focus();
+    window.keyData = [];
+    window.velmor.term.onData((data) => window.keyData.push(Array.from(new TextEncoder().encode(data))));
+  });
+  assert.ok(specialKeys.size >= 18, [...specialKeys.keys()].join());
+  for (const [name, { browserKey, bytes }] of specialKeys) {
+    await game.page.evaluate(() => { window.keyData = []; });
+    await game.press(browserKey);
+    await game.page.waitForFunction(() => window.keyData.length > 0, { timeout: longWait });
+    assert.deepEqual(await game.page.evaluate(() => window.keyData), [bytes], name);
+  }
+});

@@ -4,16 +4,7 @@
 // for a key at each pass, the way a loop that knows no deadlines would.
 #include <emscripten.h>
 
-#include "console/browser/browser.h"
-#include "console/console.h"
-#include "console/fatal.h"
-#include "estate/estate.h"
-#include "frontend/program_flow.h"
-#include "guide/guide.h"
-
-// clang-format off
-EM_JS(void, velmor_program_ended, (int status), { Module.velmorHost.ended(status); });
-// clang-format on
+#include "velmor_web_program.h"
 
 namespace {
 
@@ -29,25 +20,13 @@ class NaiveBrowserPlatform : public BrowserPlatform {
   }
 };
 
-void runGuideProgram(Platform& platform) {
-  Console con;
-  con.platform = &platform;
-  con.moduleName = "LEXIK";
-  runToEnd(con, [&] { runGuide(con); });
-}
-
 }  // namespace
 
 int main() {
   {
     NaiveBrowserPlatform browser;
-    browser.registerProgram("LEXIK.exe", runGuideProgram);
-    Console con;
-    con.platform = &browser;
-    con.moduleName = "VELMOR3";
-    Game game;
-    runToEnd(con, [&] { runGame(con, game); });
+    playVelmor(browser);
   }
-  velmor_program_ended(0);
+  reportProgramEnded(0);
   return 0;
 }

@@ -5,6 +5,7 @@
 // messages stay outside the terminal, which after the start shows only what
 // the program writes.
 import { Terminal } from './xterm/xterm.mjs';
+import { useGridRenderer } from './grid_renderer.js';
 import createVelmor from './velmor.js';
 import * as files from './store.js';
 
@@ -283,5 +284,6 @@ function fit() {
 
 await document.fonts.load(`16px ${fontFamily}`);
 term.open(terminalBox);
+useGridRenderer(term, theme);
 fit();
 window.addEventListener('resize', fit);

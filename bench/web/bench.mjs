@@ -236,7 +236,7 @@ async function coldLoad() {
       const bytes = readFileSync(join(siteDir, path));
       const sent = ['.woff2', '.png'].includes(extname(path)) ? bytes.length : gzipSync(bytes).length;
       total += sent;
-      if (/^(velmor\.(js|wasm)|velmor-mono\.woff2|xterm\/xterm\.(mjs|css)|page\.js|store\.js|offline\.js|panel\.js|options\.js|touch\.js)$/.test(path)) {
+      if (/^(velmor\.(js|wasm)|velmor-mono\.woff2|xterm\/xterm\.(mjs|css)|page\.js|grid_renderer\.js|store\.js|offline\.js|panel\.js|options\.js|touch\.js)$/.test(path)) {
         core += sent;
       }
     }

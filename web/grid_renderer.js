@@ -104,13 +104,7 @@ function drawShade(ctx, rows, w, h, fg, bg) {
 
 const css = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
 
-// The theme's colours as 24-bit numbers: [foreground, background, ansi 0-15].
-function themeColours(theme) {
-  const names = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
-  const all = [...names, ...names.map((n) => `bright${n[0].toUpperCase()}${n.slice(1)}`)];
-  const number = (text) => parseInt(text.slice(1), 16);
-  return { foreground: number(theme.foreground), background: number(theme.background), ansi: all.map((n) => number(theme[n])) };
-}
+const number = (text) => parseInt(text.slice(1), 16);
 
 export function useGridRenderer(term, theme) {
   const core = term._core;
@@ -118,7 +112,10 @@ export function useGridRenderer(term, theme) {
   const charSize = core._charSizeService;
   const browser = core._coreBrowserService;
   const screen = core.screenElement;
-  const colours = themeColours(theme);
+  // The program paints every cell in 24-bit colours; a cell it has not
+  // painted yet shows the theme's.
+  const defaultFg = number(theme.foreground);
+  const defaultBg = number(theme.background);
 
   const canvas = document.createElement('canvas');
   canvas.className = 'velmor-grid';
@@ -145,7 +142,6 @@ export function useGridRenderer(term, theme) {
   let shownBg = new Int32Array(0);
   let glyphs = new Map(); // `${code} ${fg} ${bg}` -> a cell-sized canvas
   let cursorKey = '';
-  const redrawListeners = new Set();
   const cell = term.buffer.active.getNullCell();
 
   function forgetShown() {
@@ -186,12 +182,6 @@ export function useGridRenderer(term, theme) {
     cursorKey = '';
   }
 
-  function colourOf(mode, value, fallback) {
-    if (mode === 'rgb') return value;
-    if (mode === 'palette') return value < 16 ? colours.ansi[value] : fallback;
-    return fallback;
-  }
-
   function glyph(code, chars, fg, bg) {
     const key = `${code} ${fg} ${bg}`;
     let image = glyphs.get(key);
@@ -228,11 +218,8 @@ export function useGridRenderer(term, theme) {
       for (let x = 0; x < cols; x++) {
         line.getCell(x, cell);
         const code = cell.getCode();
-        const fgMode = cell.isFgRGB() ? 'rgb' : cell.isFgPalette() ? 'palette' : 'default';
-        const bgMode = cell.isBgRGB() ? 'rgb' : cell.isBgPalette() ? 'palette' : 'default';
-        let fg = colourOf(fgMode, cell.getFgColor(), colours.foreground);
-        let bg = colourOf(bgMode, cell.getBgColor(), colours.background);
-        if (cell.isInverse()) [fg, bg] = [bg, fg];
+        const fg = cell.isFgRGB() ? cell.getFgColor() : defaultFg;
+        const bg = cell.isBgRGB() ? cell.getBgColor() : defaultBg;
         const i = y * cols + x;
         if (shownCode[i] === code && shownFg[i] === fg && shownBg[i] === bg) continue;
         shownCode[i] = code;
@@ -262,12 +249,11 @@ export function useGridRenderer(term, theme) {
     cursor.hidden = hidden;
     if (hidden) return;
     const dpr = browser.dpr;
-    const lines = style === 'block' ? cellH : style === 'underline' ? Math.max(1, Math.round(cellH / 8)) : cellH;
-    const width = style === 'bar' ? Math.max(1, Math.round(cellW / 8)) : cellW;
+    const lines = style === 'block' ? cellH : Math.max(1, Math.round(cellH / 8));
     Object.assign(cursor.style, {
       left: `${(x * cellW) / dpr}px`,
       top: `${(y * cellH + cellH - lines) / dpr}px`,
-      width: `${width / dpr}px`,
+      width: `${cellW / dpr}px`,
       height: `${lines / dpr}px`,
       backgroundColor: css(shownFg[i]),
     });
@@ -301,10 +287,8 @@ export function useGridRenderer(term, theme) {
 
   const renderer = {
     dimensions,
-    onRequestRedraw(listener) {
-      redrawListeners.add(listener);
-      return { dispose: () => redrawListeners.delete(listener) };
-    },
+    // The selection and the cursor draw themselves: no redraw is asked for.
+    onRequestRedraw: () => ({ dispose() {} }),
     dispose() {
       canvas.remove();
       cursor.remove();
@@ -324,9 +308,7 @@ export function useGridRenderer(term, theme) {
       screen.classList.add('velmor-focus');
     },
     handleSelectionChanged: showSelection,
-    handleCursorMove() {
-      placeCursor();
-    },
+    handleCursorMove: placeCursor,
     clear: forgetShown,
     renderRows,
   };

@@ -48,17 +48,18 @@ function drawBox(ctx, [up, right, down, left], w, h) {
   const tw = Math.max(1, Math.round(w / 8)); // a vertical line's
   const cx = Math.floor((w - tw) / 2);
   const cy = Math.floor((h - t) / 2);
-  const verticalDouble = up === 2 || down === 2;
-  const horizontalDouble = left === 2 || right === 2;
-  // A line from `from` to the cell's edge; the stops are where it starts,
-  // seen from the arm's side: the middle line, and the near and far lines of
-  // a double across it.
-  const arm = (style, opposite, across, bothAcrossDouble, acrossDoubleBefore, acrossDoubleAfter, stops, line) => {
+  // An arm of `style` beside the `opposite` one, with the arms across it
+  // double before and after it (up and down for a horizontal arm, left and
+  // right for a vertical one). `line(from, offset)` draws from `from` to the
+  // cell's edge; the stops are where a line starts, seen from the arm's side:
+  // the middle line, and the near and far lines of a double across it.
+  const arm = (style, opposite, doubleBefore, doubleAfter, stops, line) => {
+    const across = doubleBefore || doubleAfter;
     if (style === 1) {
       // Straight through a single opposite arm; up to a double that runs
       // through; over to the far line of a double that only turns.
       if (opposite === 1) line(stops.middle, 0);
-      else if (bothAcrossDouble) line(stops.near, 0);
+      else if (doubleBefore && doubleAfter) line(stops.near, 0);
       else if (across) line(stops.far, 0);
       else line(stops.middle, 0);
     } else if (style === 2) {
@@ -69,8 +70,8 @@ function drawBox(ctx, [up, right, down, left], w, h) {
         if (opposite === 2 || !across) return stops.middle;
         return stops.far;
       };
-      line(stop(acrossDoubleBefore), -1);
-      line(stop(acrossDoubleAfter), 1);
+      line(stop(doubleBefore), -1);
+      line(stop(doubleAfter), 1);
     }
   };
   const gx = tw; // a double line's distance from the middle line
@@ -78,14 +79,10 @@ function drawBox(ctx, [up, right, down, left], w, h) {
   // `offset` -1 and 1 are a double's two lines, 0 the single line.
   const horizontal = (edge) => (from, offset) => ctx.fillRect(Math.min(from, edge), cy + offset * gy, Math.abs(edge - from), t);
   const vertical = (edge) => (from, offset) => ctx.fillRect(cx + offset * gx, Math.min(from, edge), tw, Math.abs(edge - from));
-  arm(right, left, verticalDouble, up === 2 && down === 2, up === 2, down === 2,
-    { middle: cx, near: cx + gx, far: cx - gx }, horizontal(w));
-  arm(left, right, verticalDouble, up === 2 && down === 2, up === 2, down === 2,
-    { middle: cx + tw, near: cx - gx + tw, far: cx + gx + tw }, horizontal(0));
-  arm(down, up, horizontalDouble, left === 2 && right === 2, left === 2, right === 2,
-    { middle: cy, near: cy + gy, far: cy - gy }, vertical(h));
-  arm(up, down, horizontalDouble, left === 2 && right === 2, left === 2, right === 2,
-    { middle: cy + t, near: cy - gy + t, far: cy + gy + t }, vertical(0));
+  arm(right, left, up === 2, down === 2, { middle: cx, near: cx + gx, far: cx - gx }, horizontal(w));
+  arm(left, right, up === 2, down === 2, { middle: cx + tw, near: cx - gx + tw, far: cx + gx + tw }, horizontal(0));
+  arm(down, up, left === 2, right === 2, { middle: cy, near: cy + gy, far: cy - gy }, vertical(h));
+  arm(up, down, left === 2, right === 2, { middle: cy + t, near: cy - gy + t, far: cy + gy + t }, vertical(0));
 }
 
 function drawShade(ctx, rows, w, h, fg, bg) {

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test build package clean fuzz soak bench screenshots quick web web-run web-test
+.PHONY: run test build package clean fuzz soak bench screenshots quick web web-run web-test format
 
 # Playing, packaging and measuring use the build without the tests.
 BUILD := build/play
@@ -30,6 +30,7 @@ run: build
 # briefly on its corpus.
 test:
 	@./scripts/deps.sh test
+	./scripts/check-format.sh
 	cmake --preset default
 	cmake --build --preset default -j
 	ctest --preset default -j $(JOBS)
@@ -119,6 +120,10 @@ package:
 	@./scripts/deps.sh package
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && cpack -G DEB
+
+# Lays the C++ sources out as .clang-format says, which `make test` checks.
+format:
+	./scripts/check-format.sh --fix
 
 clean:
 	rm -rf build

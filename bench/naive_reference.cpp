@@ -34,11 +34,15 @@ int main(int argc, char**) {
     }
     std::snprintf(field, sizeof field, "\x1b[20;2HK=%ld;", keys);
     frame += field;
-    if (write(1, frame.data(), frame.size()) < 0) break;
+    if (write(1, frame.data(), frame.size()) < 0) {
+      break;
+    }
     pollfd in{0, POLLIN, 0};
     if (poll(&in, 1, 0) == 1) {
       char c;
-      if (read(0, &c, 1) != 1 || c == 27) break;
+      if (read(0, &c, 1) != 1 || c == 27) {
+        break;
+      }
       ++keys;
     }
     if (sleepEachPass) {

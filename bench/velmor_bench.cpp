@@ -46,12 +46,18 @@ Usage usageOf(pid_t pid) {
   Usage usage;
   std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
   long long onCpuNs = 0;
-  if (schedstat >> onCpuNs) usage.cpuSeconds = onCpuNs / 1e9;
+  if (schedstat >> onCpuNs) {
+    usage.cpuSeconds = onCpuNs / 1e9;
+  }
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.wakeUps = std::atol(line.c_str() + 24);
-    if (line.rfind("VmHWM:", 0) == 0) usage.peakKiB = std::atol(line.c_str() + 6);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+      usage.wakeUps = std::atol(line.c_str() + 24);
+    }
+    if (line.rfind("VmHWM:", 0) == 0) {
+      usage.peakKiB = std::atol(line.c_str() + 6);
+    }
   }
   return usage;
 }
@@ -67,11 +73,17 @@ struct Program {
     winsize size{25, 80, 0, 0};
     pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(127);
+      if (chdir(folder.c_str()) != 0) {
+        _exit(127);
+      }
       setenv("TERM", "xterm-256color", 1);
-      for (const auto& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+      for (const auto& entry : environment) {
+        putenv(const_cast<char*>(entry.c_str()));
+      }
       std::vector<char*> args;
-      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      for (const auto& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+      }
       args.push_back(nullptr);
       execv(args[0], args.data());
       _exit(127);
@@ -84,7 +96,9 @@ struct Program {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
-    if (master >= 0) close(master);
+    if (master >= 0) {
+      close(master);
+    }
   }
 
   // Reads what arrives until `until`; returns the bytes read.
@@ -92,16 +106,22 @@ struct Program {
     std::size_t total = 0;
     for (;;) {
       const auto left = until - Clock::now();
-      const int ms = static_cast<int>(std::max<long long>(
-          0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+      const int ms = static_cast<int>(
+          std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
       pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, ms) <= 0) return total;
+      if (poll(&p, 1, ms) <= 0) {
+        return total;
+      }
       char buffer[65536];
       const ssize_t got = read(master, buffer, sizeof buffer);
-      if (got <= 0) return total;
+      if (got <= 0) {
+        return total;
+      }
       output.append(buffer, got);
       total += got;
-      if (Clock::now() >= until) return total;
+      if (Clock::now() >= until) {
+        return total;
+      }
     }
   }
 
@@ -109,10 +129,14 @@ struct Program {
   std::size_t readOnce(Clock::duration wait) {
     const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, std::max(ms, 0)) <= 0) return 0;
+    if (poll(&p, 1, std::max(ms, 0)) <= 0) {
+      return 0;
+    }
     char buffer[65536];
     const ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) return 0;
+    if (got <= 0) {
+      return 0;
+    }
     output.append(buffer, got);
     return got;
   }
@@ -122,14 +146,18 @@ struct Program {
   bool waitFor(const std::string& text, std::size_t from, Clock::duration timeout) {
     const auto until = Clock::now() + timeout;
     while (output.find(text, from) == std::string::npos) {
-      if (Clock::now() >= until) return false;
+      if (Clock::now() >= until) {
+        return false;
+      }
       readOnce(std::min<Clock::duration>(until - Clock::now(), 20ms));
     }
     return true;
   }
 
   void send(const std::string& bytes) {
-    if (write(master, bytes.data(), bytes.size()) < 0) std::perror("write");
+    if (write(master, bytes.data(), bytes.size()) < 0) {
+      std::perror("write");
+    }
   }
 };
 
@@ -148,7 +176,9 @@ std::string quietFrozenTime(int days) {
     Game game;
     startNewGame(game.estate);
     try {
-      for (int day = 0; day < days; ++day) runDayTick(con, game, day == 0 ? TickEntry::Full : TickEntry::Plain);
+      for (int day = 0; day < days; ++day) {
+        runDayTick(con, game, day == 0 ? TickEntry::Full : TickEntry::Plain);
+      }
     } catch (const ScriptExhausted&) {
       continue;  // a message waited for a key
     }
@@ -193,13 +223,17 @@ Latency measureLatency(Program& program, const std::string& key, int count, Effe
     program.send(key);
     const std::string marker = effect(k);
     if (marker.empty()) {
-      while (program.output.size() == from && Clock::now() - sent < 1s) program.readOnce(1s);
+      while (program.output.size() == from && Clock::now() - sent < 1s) {
+        program.readOnce(1s);
+      }
     } else if (!program.waitFor(marker, from, 1s)) {
       continue;
     }
     samples.push_back(1000 * seconds(Clock::now() - sent));
   }
-  if (samples.empty()) return {};
+  if (samples.empty()) {
+    return {};
+  }
   std::sort(samples.begin(), samples.end());
   return Latency{samples[samples.size() / 2], samples.back()};
 }
@@ -216,7 +250,9 @@ struct Row {
 void printRow(const char* scenario, const char* program, const Row& row) {
   auto cell = [](const std::vector<double>& v, const char* format) {
     char text[32];
-    if (v.empty()) return std::string("-");
+    if (v.empty()) {
+      return std::string("-");
+    }
     std::snprintf(text, sizeof text, format, median(v));
     return std::string(text);
   };
@@ -262,7 +298,9 @@ int main(int argc, char** argv) {
       const bool reached = game.waitFor("\xE2\x95\x94", 0, 30s);  // "╔"
       const Usage usage = usageOf(game.pid);
       Row& row = rows["intro"];
-      if (reached) row.length.push_back(seconds(Clock::now() - game.started));
+      if (reached) {
+        row.length.push_back(seconds(Clock::now() - game.started));
+      }
       row.wake.push_back(usage.wakeUps);
       row.cpu.push_back(100 * usage.cpuSeconds / seconds(Clock::now() - game.started));
       row.bytes.push_back(game.output.size());
@@ -300,7 +338,9 @@ int main(int argc, char** argv) {
     }
     for (const bool sleeps : {false, true}) {
       std::vector<std::string> args{naive};
-      if (sleeps) args.push_back("sleep");
+      if (sleeps) {
+        args.push_back("sleep");
+      }
       Program reference(args, folder);
       reference.pump(Clock::now() + 500ms);
       const Figures figures = measureIdle(reference, idle);
@@ -308,7 +348,8 @@ int main(int argc, char** argv) {
       row.cpu.push_back(figures.cpuPercent);
       row.wake.push_back(figures.wakeUpsPerSecond);
       row.bytes.push_back(figures.bytesPerSecond);
-      const Latency latency = measureLatency(reference, "x", 50, [](int k) { return "K=" + std::to_string(k) + ";"; });
+      const Latency latency =
+          measureLatency(reference, "x", 50, [](int k) { return "K=" + std::to_string(k) + ";"; });
       row.latencyMedian.push_back(latency.medianMs);
       row.latencyMax.push_back(latency.maxMs);
       row.peak.push_back(usageOf(reference.pid).peakKiB / 1024.0);
@@ -317,8 +358,8 @@ int main(int argc, char** argv) {
 
   std::printf("Median of %d runs; idle phases last %lld s; latency over 50 keys.\n\n", runs,
               static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(idle).count()));
-  std::printf("| %-14s | %-22s | %9s | %9s | %11s | %8s | %9s | %9s | %8s |\n", "scenario", "program", "CPU %",
-              "wakeups/s", "bytes/s", "peak MiB", "key med ms", "key max ms", "length s");
+  std::printf("| %-14s | %-22s | %9s | %9s | %11s | %8s | %9s | %9s | %8s |\n", "scenario", "program",
+              "CPU %", "wakeups/s", "bytes/s", "peak MiB", "key med ms", "key max ms", "length s");
   std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(16, '-').c_str(), std::string(24, '-').c_str(),
               std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(13, '-').c_str(),
               std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(11, '-').c_str(),

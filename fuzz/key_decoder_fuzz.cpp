@@ -35,7 +35,9 @@ constexpr std::size_t kLongestPending = 40;
 }
 
 void check(bool holds, const char* what) {
-  if (!holds) fail(what);
+  if (!holds) {
+    fail(what);
+  }
 }
 
 void checkKeys(const std::vector<DecodedKey>& keys) {
@@ -45,20 +47,26 @@ void checkKeys(const std::vector<DecodedKey>& keys) {
     } else if (key.text.size() == 1) {
       check(key.text[0] != '\0', "a one-character key text of code 0");
     } else {
-      check(key.text.size() == 2 && key.text[0] == '\0', "a key text that is neither one character nor code 0 and one");
+      check(key.text.size() == 2 && key.text[0] == '\0',
+            "a key text that is neither one character nor code 0 and one");
     }
   }
 }
 
 void checkPending(const KeyDecoder& decoder) {
   check(decoder.pending.size() <= kLongestPending, "a partial sequence that grows without end");
-  check(pendingDeadline(decoder).has_value() == !decoder.pending.empty(), "a deadline without a partial sequence");
+  check(pendingDeadline(decoder).has_value() == !decoder.pending.empty(),
+        "a deadline without a partial sequence");
 }
 
 bool sameKeys(const std::vector<DecodedKey>& a, const std::vector<DecodedKey>& b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].isBreak != b[i].isBreak || a[i].text != b[i].text) return false;
+    if (a[i].isBreak != b[i].isBreak || a[i].text != b[i].text) {
+      return false;
+    }
   }
   return true;
 }
@@ -80,11 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     now += std::chrono::microseconds(input.ConsumeIntegralInRange<int>(0, 100'000));
     const std::string piece = input.ConsumeRandomLengthString(24);
     pieces.push_back(piece);
-    if (!piece.empty()) feedKeyBytes(timed, piece, now, keys);
+    if (!piece.empty()) {
+      feedKeyBytes(timed, piece, now, keys);
+    }
     checkPending(timed);
     expirePending(timed, now, keys);
     checkPending(timed);
-    if (const auto deadline = pendingDeadline(timed)) check(now < *deadline, "a partial sequence outlived its wait");
+    if (const auto deadline = pendingDeadline(timed)) {
+      check(now < *deadline, "a partial sequence outlived its wait");
+    }
   }
   now += kEscapeWait;
   expirePending(timed, now, keys);

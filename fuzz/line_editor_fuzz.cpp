@@ -44,7 +44,9 @@ constexpr std::string_view kPrompts[] = {
 }
 
 void check(bool holds, const char* what) {
-  if (!holds) fail(what);
+  if (!holds) {
+    fail(what);
+  }
 }
 
 constexpr Cell kMarker{'#', 5};
@@ -61,11 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QuestionMark questionMark = input.ConsumeBool() ? QuestionMark::Added : QuestionMark::Omitted;
   const std::string ownPrompt = input.ConsumeRandomLengthString(100);
   const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, std::size(kPrompts));
-  const std::string_view prompt = choice < std::size(kPrompts) ? kPrompts[choice] : std::string_view(ownPrompt);
+  const std::string_view prompt =
+      choice < std::size(kPrompts) ? kPrompts[choice] : std::string_view(ownPrompt);
   const int row = input.ConsumeIntegralInRange<int>(1, kRows - 1);
   const int column = input.ConsumeIntegralInRange<int>(1, kColumns);
   setColour(con, input.ConsumeIntegralInRange<int>(0, 31));
-  for (int c = 1; c <= kColumns; ++c) cellAt(con, kRows, c) = kMarker;
+  for (int c = 1; c <= kColumns; ++c) {
+    cellAt(con, kRows, c) = kMarker;
+  }
   placeCursor(con, row, column);
 
   while (input.remaining_bytes() > 0) {
@@ -86,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The break key ends a line input at once.
   }
 
-  for (int c = 1; c <= kColumns; ++c) check(cellAt(con, kRows, c) == kMarker, "row 25 was written");
+  for (int c = 1; c <= kColumns; ++c) {
+    check(cellAt(con, kRows, c) == kMarker, "row 25 was written");
+  }
   check(con.row >= 1 && con.row <= kRows, "the cursor row is off the screen");
   check(con.column >= 1 && con.column <= kColumns + 1, "the cursor column is off the screen");
   check(con.mark == CursorMark::Hidden, "the cursor mark stays shown");

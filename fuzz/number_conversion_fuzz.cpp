@@ -31,13 +31,17 @@ namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& input) {
   std::fprintf(stderr, "property broken: %s\ninput: \"", what);
-  for (const char c : input) std::fprintf(stderr, "\\x%02x", static_cast<unsigned char>(c));
+  for (const char c : input) {
+    std::fprintf(stderr, "\\x%02x", static_cast<unsigned char>(c));
+  }
   std::fprintf(stderr, "\"\n");
   std::abort();
 }
 
 void check(bool holds, const char* what, const std::string& input) {
-  if (!holds) fail(what, input);
+  if (!holds) {
+    fail(what, input);
+  }
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -46,13 +50,17 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // then to 7 by the rest of those digits (half up), as a float; a result below
 // the normal range is 0, as every conversion makes it.
 float sevenDigits(float value) {
-  if (value == 0.0f) return 0.0f;
+  if (value == 0.0f) {
+    return 0.0f;
+  }
   char sixteen[40];
   std::snprintf(sixteen, sizeof sixteen, "%.15e", std::fabs(static_cast<double>(value)));
   // d.ddddddddddddddde±XX: 16 digits as one whole number, and the exponent.
   std::uint64_t digits = 0;
   for (const char c : std::string(sixteen, 17)) {
-    if (c != '.') digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (c != '.') {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
   }
   int exponent = std::atoi(sixteen + 18) - 15;
   std::uint64_t kept = (digits + 500'000'000) / 1'000'000'000;  // 7 digits
@@ -67,7 +75,8 @@ void checkPrefix(const std::string& text) {
   const NumberPrefix prefix = convertNumberPrefix(text);
   check(prefix.length <= text.size(), "the prefix is longer than the text", text);
   if (!prefix.found) {
-    check(prefix.length == 0 && prefix.value == 0.0f && !prefix.overflow, "no number, yet something read", text);
+    check(prefix.length == 0 && prefix.value == 0.0f && !prefix.overflow, "no number, yet something read",
+          text);
     return;
   }
   check(std::isfinite(prefix.value), "a prefix value that is not finite", text);
@@ -84,13 +93,15 @@ void checkLine(const std::string& line) {
   const NumberConversion number = convertNumberLine(line);
   const NumberPrefix prefix = convertNumberPrefix(line);
   bool restBlank = true;
-  for (std::size_t i = prefix.length; i < line.size(); ++i) restBlank = restBlank && isBlank(line[i]);
+  for (std::size_t i = prefix.length; i < line.size(); ++i) {
+    restBlank = restBlank && isBlank(line[i]);
+  }
   switch (number.result) {
     case Result::Accepted:
       check(restBlank && !prefix.overflow, "accepted with something left over", line);
       check(std::isfinite(number.value), "an accepted value that is not finite", line);
-      check(number.value == 0.0f || std::fabs(number.value) >= FLT_MIN, "an accepted value below the normal range",
-            line);
+      check(number.value == 0.0f || std::fabs(number.value) >= FLT_MIN,
+            "an accepted value below the normal range", line);
       check(number.value == prefix.value, "the line and its prefix disagree", line);
       break;
     case Result::Overflow:
@@ -104,7 +115,9 @@ void checkLine(const std::string& line) {
 
 void checkText(const std::string& line) {
   const std::optional<std::string> text = convertTextLine(line);
-  if (!text) return;
+  if (!text) {
+    return;
+  }
   check(line.find(*text) != std::string::npos, "a text that is not a piece of the line", line);
   const std::size_t first = line.find_first_not_of(" \t");
   const bool quoted = first != std::string::npos && line[first] == '"';
@@ -118,10 +131,14 @@ void checkText(const std::string& line) {
 }
 
 void checkRoundTrip(float value) {
-  if (!std::isfinite(value)) return;  // no game value is ever one
+  if (!std::isfinite(value)) {
+    return;  // no game value is ever one
+  }
   const std::string text = numberText(value);
   const NumberConversion back = convertNumberLine(text);
-  if (back.result != NumberConversion::Result::Accepted) fail("a number text is not accepted", text);
+  if (back.result != NumberConversion::Result::Accepted) {
+    fail("a number text is not accepted", text);
+  }
   if (std::bit_cast<std::uint32_t>(back.value) != std::bit_cast<std::uint32_t>(sevenDigits(value)) &&
       !(back.value == 0.0f && sevenDigits(value) == 0.0f)) {
     fail("a number text reads back as another value", text);

@@ -42,7 +42,9 @@ constexpr const char* kStoredName = "FUZZ.SAV";
 }
 
 void check(bool holds, const char* what) {
-  if (!holds) fail(what);
+  if (!holds) {
+    fail(what);
+  }
 }
 
 std::string readWhole(const char* path) {
@@ -53,7 +55,9 @@ std::string readWhole(const char* path) {
 bool onlyTheFileIsThere() {
   int count = 0;
   for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-    if (entry.path().filename() != kStoredName) return false;
+    if (entry.path().filename() != kStoredName) {
+      return false;
+    }
     ++count;
   }
   return count <= 1;
@@ -61,7 +65,8 @@ bool onlyTheFileIsThere() {
 
 void checkWrittenLine(const std::string& line) {
   check(line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0, "the line does not end in CR LF");
-  check(line.find_first_not_of(" 0123456789.-+E", 0) == line.size() - 2, "a character outside the number texts");
+  check(line.find_first_not_of(" 0123456789.-+E", 0) == line.size() - 2,
+        "a character outside the number texts");
 }
 
 void checkLoaded(const Estate& estate) {

@@ -14,7 +14,9 @@ class NaiveBrowserPlatform : public BrowserPlatform {
     const TimePoint giveUp = timeout ? now() + *timeout : TimePoint::max();
     for (;;) {
       std::string keys = BrowserPlatform::readKeyBytes(Duration::zero());
-      if (!keys.empty() || now() >= giveUp) return keys;
+      if (!keys.empty() || now() >= giveUp) {
+        return keys;
+      }
       emscripten_sleep(2);
     }
   }

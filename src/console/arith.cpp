@@ -29,9 +29,7 @@ long double roundHalfEven(long double value) {
   return std::nearbyintl(value);
 }
 
-float roundToSingle(long double value, SourceLocation where) {
-  return toSingle(roundHalfEven(value), where);
-}
+float roundToSingle(long double value, SourceLocation where) { return toSingle(roundHalfEven(value), where); }
 
 long double divide(long double dividend, long double divisor, SourceLocation where) {
   if (divisor == 0.0L) {

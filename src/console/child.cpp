@@ -12,7 +12,9 @@ constexpr std::size_t kLongestCommand = 124;
 }
 
 void runChild(Console& con, std::string_view command, SourceLocation where) {
-  if (command.size() > kLongestCommand) raiseError(kIllegalFunctionCall, where);
+  if (command.size() > kLongestCommand) {
+    raiseError(kIllegalFunctionCall, where);
+  }
   con.mark = CursorMark::Overwrite;
   flush(con);
   const ChildOutcome outcome = con.platform->runChild(std::string(command));
@@ -27,5 +29,7 @@ void runChild(Console& con, std::string_view command, SourceLocation where) {
   }
   con.row = std::clamp(outcome.cursorRow, 1, kRows);
   con.column = std::clamp(outcome.cursorColumn, 1, kColumns);
-  if (con.row == kRows) lineEnd(con);
+  if (con.row == kRows) {
+    lineEnd(con);
+  }
 }

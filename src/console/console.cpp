@@ -18,9 +18,7 @@ void scrollTextWindow(Console& con) {
 
 }  // namespace
 
-Cell& cellAt(Console& con, int row, int column) {
-  return con.cells[(row - 1) * kColumns + (column - 1)];
-}
+Cell& cellAt(Console& con, int row, int column) { return con.cells[(row - 1) * kColumns + (column - 1)]; }
 
 const Cell& cellAt(const Console& con, int row, int column) {
   return con.cells[(row - 1) * kColumns + (column - 1)];
@@ -33,7 +31,9 @@ void clearScreen(Console& con) {
 }
 
 void setColour(Console& con, int colour, SourceLocation where) {
-  if (colour < 0 || colour > 31) raiseError(kIllegalFunctionCall, where);
+  if (colour < 0 || colour > 31) {
+    raiseError(kIllegalFunctionCall, where);
+  }
   con.colour = static_cast<std::uint8_t>(colour);
 }
 
@@ -47,7 +47,9 @@ void placeCursor(Console& con, int row, int column, SourceLocation where) {
 
 void lineEnd(Console& con) {
   con.column = 1;
-  if (con.row == kRows) con.row = kTextWindowRows;
+  if (con.row == kRows) {
+    con.row = kTextWindowRows;
+  }
   if (con.row == kTextWindowRows) {
     scrollTextWindow(con);
   } else {
@@ -56,15 +58,21 @@ void lineEnd(Console& con) {
 }
 
 void writeChar(Console& con, std::uint8_t code) {
-  if (con.column > kColumns) lineEnd(con);
+  if (con.column > kColumns) {
+    lineEnd(con);
+  }
   cellAt(con, con.row, con.column) = Cell{code, con.colour};
   ++con.column;
 }
 
 void printText(Console& con, std::string_view text, PrintEnding ending) {
   const int length = static_cast<int>(text.size());
-  if (length > kColumns + 1 - con.column && con.column != 1) lineEnd(con);
-  for (const char c : text) writeChar(con, static_cast<std::uint8_t>(c));
+  if (length > kColumns + 1 - con.column && con.column != 1) {
+    lineEnd(con);
+  }
+  for (const char c : text) {
+    writeChar(con, static_cast<std::uint8_t>(c));
+  }
   switch (ending) {
     case PrintEnding::LineEnd:
       lineEnd(con);
@@ -77,7 +85,9 @@ void printText(Console& con, std::string_view text, PrintEnding ending) {
       if (blanks + kZoneWidth > kColumns - lastColumn) {
         lineEnd(con);
       } else {
-        for (int i = 0; i < blanks; ++i) writeChar(con, ' ');
+        for (int i = 0; i < blanks; ++i) {
+          writeChar(con, ' ');
+        }
       }
       break;
     }
@@ -89,9 +99,7 @@ void printLineAt(Console& con, int row, int column, std::string_view text, Sourc
   printText(con, text, PrintEnding::LineEnd);
 }
 
-void printNumber(Console& con, float value, PrintEnding ending) {
-  printText(con, numberText(value), ending);
-}
+void printNumber(Console& con, float value, PrintEnding ending) { printText(con, numberText(value), ending); }
 
 void flush(Console& con) {
   con.platform->present(con.cells, ScreenCursor{con.row, std::min(con.column, kColumns), con.mark});

@@ -6,9 +6,9 @@
 // record is passed to everything that draws, reads keys, sounds tones or uses
 // files.
 #include <deque>
-#include "console/source_location.h"
 #include <string>
 #include <string_view>
+#include "console/source_location.h"
 
 #include "console/keyboard.h"
 #include "console/number_text.h"
@@ -32,14 +32,13 @@ struct Console {
   Keyboard keyboard;
   TimePoint toneEndsAt{};
   Generator generator;
-  TextFile file;  // file number 1
+  TextFile file;                // file number 1
   std::string_view moduleName;  // the program's, in its fatal error report
 };
 
 void clearScreen(Console& con);
 void setColour(Console& con, int colour, SourceLocation where = SourceLocation::current());
-void placeCursor(Console& con, int row, int column,
-                 SourceLocation where = SourceLocation::current());
+void placeCursor(Console& con, int row, int column, SourceLocation where = SourceLocation::current());
 void printText(Console& con, std::string_view text, PrintEnding ending);
 void printNumber(Console& con, float value, PrintEnding ending);
 // A text placed at a row and column and followed by a line end: how the

@@ -29,7 +29,9 @@ std::string glyphUtf8(std::uint8_t code) {
 std::string toUtf8(std::string_view codes) {
   std::string out;
   out.reserve(codes.size() * 2);
-  for (const char c : codes) appendUtf8(out, glyph(static_cast<std::uint8_t>(c)));
+  for (const char c : codes) {
+    appendUtf8(out, glyph(static_cast<std::uint8_t>(c)));
+  }
   return out;
 }
 
@@ -42,19 +44,29 @@ std::string fromUtf8(std::string_view utf8) {
       continue;
     }
     const char32_t c = detail::decodeAt(utf8.data(), i);
-    if (const auto code = fromUnicode(c)) out += static_cast<char>(*code);
+    if (const auto code = fromUnicode(c)) {
+      out += static_cast<char>(*code);
+    }
   }
   return out;
 }
 
 int utf8Length(std::string_view s) {
   const auto b0 = static_cast<unsigned char>(s[0]);
-  if (b0 < 0x80) return 1;
+  if (b0 < 0x80) {
+    return 1;
+  }
   const int length = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : -1;
-  if (length < 0) return -1;
+  if (length < 0) {
+    return -1;
+  }
   for (int k = 1; k < length; ++k) {
-    if (static_cast<std::size_t>(k) >= s.size()) return 0;
-    if ((static_cast<unsigned char>(s[static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return -1;
+    if (static_cast<std::size_t>(k) >= s.size()) {
+      return 0;
+    }
+    if ((static_cast<unsigned char>(s[static_cast<std::size_t>(k)]) & 0xC0) != 0x80) {
+      return -1;
+    }
   }
   return length;
 }
@@ -81,9 +93,13 @@ std::optional<std::string> nameFromUtf8(std::string_view utf8) {
       out += utf8[i++];
       continue;
     }
-    if (utf8Length(utf8.substr(i)) <= 0) return std::nullopt;
+    if (utf8Length(utf8.substr(i)) <= 0) {
+      return std::nullopt;
+    }
     const auto code = fromUnicode(detail::decodeAt(utf8.data(), i));
-    if (!code || *code < 0x80) return std::nullopt;
+    if (!code || *code < 0x80) {
+      return std::nullopt;
+    }
     out += static_cast<char>(*code);
   }
   return out;

@@ -13,6 +13,7 @@
 namespace cp866 {
 
 // Unicode of the codes 0x80 to 0xFF.
+// clang-format off
 inline constexpr std::array<char16_t, 128> kUpperHalf = {
     // 0x80 - 0x9F: А to Я
     u'А', u'Б', u'В', u'Г', u'Д', u'Е', u'Ж', u'З', u'И', u'Й', u'К', u'Л', u'М', u'Н', u'О', u'П',
@@ -28,27 +29,40 @@ inline constexpr std::array<char16_t, 128> kUpperHalf = {
     // 0xF0 - 0xFF
     u'Ё', u'ё', u'Є', u'є', u'Ї', u'ї', u'Ў', u'ў', u'°', u'∙', u'·', u'√', u'№', u'¤', u'■', u'\u00A0',
 };
+// clang-format on
 
 // Glyphs of the control codes 1 to 31 and of 127, as the PC screen shows them.
+// clang-format off
 inline constexpr std::array<char16_t, 32> kLowGlyphs = {
     u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',
     u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',
 };
+// clang-format on
 
 // The Unicode character that code page 866 code `code` shows on the screen.
 constexpr char32_t glyph(std::uint8_t code) {
-  if (code < 32) return kLowGlyphs[code];
-  if (code == 127) return U'⌂';
-  if (code < 128) return code;
+  if (code < 32) {
+    return kLowGlyphs[code];
+  }
+  if (code == 127) {
+    return U'⌂';
+  }
+  if (code < 128) {
+    return code;
+  }
   return kUpperHalf[code - 128];
 }
 
 // The code of a character typed or written as Unicode; none for characters
 // outside code page 866 (and for control characters, which no text holds).
 constexpr std::optional<std::uint8_t> fromUnicode(char32_t c) {
-  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
+  if (c >= 32 && c < 127) {
+    return static_cast<std::uint8_t>(c);
+  }
   for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == c) return static_cast<std::uint8_t>(128 + i);
+    if (kUpperHalf[i] == c) {
+      return static_cast<std::uint8_t>(128 + i);
+    }
   }
   return std::nullopt;
 }
@@ -75,7 +89,9 @@ template <std::size_t N>
 struct Utf8Literal {
   char bytes[N]{};
   consteval Utf8Literal(const char (&text)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+    for (std::size_t i = 0; i < N; ++i) {
+      bytes[i] = text[i];
+    }
   }
 };
 
@@ -114,7 +130,9 @@ struct Encoded {
     std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
       const auto code = fromUnicode(decodeAt(S.bytes, i));
-      if (!code) throw "character without a code page 866 code";
+      if (!code) {
+        throw "character without a code page 866 code";
+      }
       out[n++] = static_cast<char>(*code);
     }
     return out;

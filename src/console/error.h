@@ -3,9 +3,9 @@
 // Failures that end a program. Nothing in either program catches them except
 // its top level, which shows the fatal error report and ends.
 #include <cstdint>
-#include "console/source_location.h"
 #include <string>
 #include <string_view>
+#include "console/source_location.h"
 
 inline constexpr std::string_view kFileNotFound = "File not found";
 inline constexpr std::string_view kPathNotFound = "Path not found";
@@ -48,5 +48,4 @@ struct TerminalGone {
   int signal = 0;
 };
 
-[[noreturn]] void raiseError(std::string_view message,
-                             SourceLocation where = SourceLocation::current());
+[[noreturn]] void raiseError(std::string_view message, SourceLocation where = SourceLocation::current());

@@ -17,7 +17,9 @@ constexpr std::size_t kModuleField = 8;
 // The report is text at the cursor: written character by character, with
 // the wrap and scroll of the screen but no fit rule.
 void writeChars(Console& con, std::string_view text) {
-  for (const char c : text) writeChar(con, static_cast<std::uint8_t>(c));
+  for (const char c : text) {
+    writeChar(con, static_cast<std::uint8_t>(c));
+  }
 }
 
 std::string location(std::string_view module, const ErrorSite& site) {
@@ -31,7 +33,9 @@ std::string location(std::string_view module, const ErrorSite& site) {
   text += " of "_cp;
   text += "module "_cp;
   text += module;
-  if (module.size() < kModuleField) text.append(kModuleField - module.size(), ' ');
+  if (module.size() < kModuleField) {
+    text.append(kModuleField - module.size(), ' ');
+  }
   text += " at address "_cp;
   text += address;
   return text;

@@ -15,22 +15,30 @@ void HeadlessPlatform::present(const Grid& cells, const ScreenCursor& cursor) {
 
 std::string HeadlessPlatform::readKeyBytes(std::optional<Duration> timeout) {
   if (script_.empty()) {
-    if (!timeout) throw ScriptExhausted{};
+    if (!timeout) {
+      throw ScriptExhausted{};
+    }
     now_ += *timeout;
   } else {
     const TimePoint due = lastTaken_ + script_.front().delay;
     if (due > now_ && timeout && now_ + *timeout < due) {
       now_ += *timeout;
     } else {
-      if (due > now_) now_ = due;
-      if (limit_ && now_ > *limit_) throw ScriptExhausted{};
+      if (due > now_) {
+        now_ = due;
+      }
+      if (limit_ && now_ > *limit_) {
+        throw ScriptExhausted{};
+      }
       lastTaken_ = now_;
       std::string bytes = std::move(script_.front().bytes);
       script_.pop_front();
       return bytes;
     }
   }
-  if (limit_ && now_ > *limit_) throw ScriptExhausted{};
+  if (limit_ && now_ > *limit_) {
+    throw ScriptExhausted{};
+  }
   return {};
 }
 

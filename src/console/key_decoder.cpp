@@ -39,75 +39,122 @@ std::optional<std::vector<int>> parameters(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (any) numbers.push_back(value);
+  if (any) {
+    numbers.push_back(value);
+  }
   return numbers;
 }
 
 // The same key held with Ctrl, where the PC keyboard has a code for it.
 char withCtrl(char scanCode) {
   switch (scanCode) {
-    case scan::kLeft: return scan::kCtrlLeft;
-    case scan::kRight: return scan::kCtrlRight;
-    case scan::kEnd: return scan::kCtrlEnd;
-    case scan::kHome: return scan::kCtrlHome;
-    default: return scan::kUnknown;
+    case scan::kLeft:
+      return scan::kCtrlLeft;
+    case scan::kRight:
+      return scan::kCtrlRight;
+    case scan::kEnd:
+      return scan::kCtrlEnd;
+    case scan::kHome:
+      return scan::kCtrlHome;
+    default:
+      return scan::kUnknown;
   }
 }
 
 // Keys named by a letter: arrows, Home, End and F1-F4 (CSI and SS3 forms).
 char letterKey(char final) {
   switch (final) {
-    case 'A': return scan::kUp;
-    case 'B': return scan::kDown;
-    case 'C': return scan::kRight;
-    case 'D': return scan::kLeft;
-    case 'H': return scan::kHome;
-    case 'F': return scan::kEnd;
-    case 'P': return scan::kF1;
-    case 'Q': return scan::kF2;
-    case 'R': return scan::kF3;
-    case 'S': return scan::kF4;
-    default: return scan::kUnknown;
+    case 'A':
+      return scan::kUp;
+    case 'B':
+      return scan::kDown;
+    case 'C':
+      return scan::kRight;
+    case 'D':
+      return scan::kLeft;
+    case 'H':
+      return scan::kHome;
+    case 'F':
+      return scan::kEnd;
+    case 'P':
+      return scan::kF1;
+    case 'Q':
+      return scan::kF2;
+    case 'R':
+      return scan::kF3;
+    case 'S':
+      return scan::kF4;
+    default:
+      return scan::kUnknown;
   }
 }
 
 // Keys named by a number before "~" (vt220, xterm, rxvt, the Linux console).
 char numberedKey(int number) {
   switch (number) {
-    case 1: case 7: return scan::kHome;
-    case 2: return scan::kInsert;
-    case 3: return scan::kDelete;
-    case 4: case 8: return scan::kEnd;
-    case 5: return scan::kPageUp;
-    case 6: return scan::kPageDown;
-    case 11: return scan::kF1;
-    case 12: return scan::kF2;
-    case 13: return scan::kF3;
-    case 14: return scan::kF4;
-    case 15: return scan::kF5;
-    case 17: return scan::kF6;
-    case 18: return scan::kF7;
-    case 19: return scan::kF8;
-    case 20: return scan::kF9;
-    case 21: return scan::kF10;
-    case 23: return scan::kF11;
-    case 24: return scan::kF12;
-    default: return scan::kUnknown;
+    case 1:
+    case 7:
+      return scan::kHome;
+    case 2:
+      return scan::kInsert;
+    case 3:
+      return scan::kDelete;
+    case 4:
+    case 8:
+      return scan::kEnd;
+    case 5:
+      return scan::kPageUp;
+    case 6:
+      return scan::kPageDown;
+    case 11:
+      return scan::kF1;
+    case 12:
+      return scan::kF2;
+    case 13:
+      return scan::kF3;
+    case 14:
+      return scan::kF4;
+    case 15:
+      return scan::kF5;
+    case 17:
+      return scan::kF6;
+    case 18:
+      return scan::kF7;
+    case 19:
+      return scan::kF8;
+    case 20:
+      return scan::kF9;
+    case 21:
+      return scan::kF10;
+    case 23:
+      return scan::kF11;
+    case 24:
+      return scan::kF12;
+    default:
+      return scan::kUnknown;
   }
 }
 
 // A key and the xterm modifier it came with (1 = none).
 char modified(char scanCode, int modifier) {
-  if (modifier == 1) return scanCode;
-  if (modifier == kCtrlModifier) return withCtrl(scanCode);
+  if (modifier == 1) {
+    return scanCode;
+  }
+  if (modifier == kCtrlModifier) {
+    return withCtrl(scanCode);
+  }
   return scan::kUnknown;
 }
 
 // CSI: ESC [ parameters final. SS3 (ESC O) takes the same letter keys.
 char sequenceScanCode(std::string_view params, char final, bool ss3) {
   const auto numbers = parameters(params);
-  if (!numbers) return scan::kUnknown;
-  if (numbers->size() > 2) return scan::kUnknown;
+  if (!numbers) {
+    return scan::kUnknown;
+  }
+  if (numbers->size() > 2) {
+    return scan::kUnknown;
+  }
   const int first = numbers->empty() ? 1 : (*numbers)[0];
   const int modifier = numbers->size() == 2 ? (*numbers)[1] : 1;
   if (ss3) {
@@ -120,18 +167,24 @@ char sequenceScanCode(std::string_view params, char final, bool ss3) {
     return modified(letterKey(final), numbers->empty() ? 1 : ss3Modifier);
   }
   switch (final) {
-    case '~': return numbers->empty() ? scan::kUnknown : modified(numberedKey(first), modifier);
+    case '~':
+      return numbers->empty() ? scan::kUnknown : modified(numberedKey(first), modifier);
     // rxvt marks Ctrl with "^" in place of "~".
-    case '^': return numbers->size() == 1 ? withCtrl(numberedKey(first)) : scan::kUnknown;
-    case 'Z': return numbers->empty() ? scan::kShiftTab : scan::kUnknown;
-    default: return first == 1 ? modified(letterKey(final), modifier) : scan::kUnknown;
+    case '^':
+      return numbers->size() == 1 ? withCtrl(numberedKey(first)) : scan::kUnknown;
+    case 'Z':
+      return numbers->empty() ? scan::kShiftTab : scan::kUnknown;
+    default:
+      return first == 1 ? modified(letterKey(final), modifier) : scan::kUnknown;
   }
 }
 
 // Length of the escape sequence at the start of `s` (which begins with ESC),
 // 0 when it is not complete yet. Sets `out` to its key.
 std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
-  if (s.size() < 2) return 0;
+  if (s.size() < 2) {
+    return 0;
+  }
   const auto second = static_cast<unsigned char>(s[1]);
   if (second < 0x20) {
     // Esc, then a key of its own (another Esc, Enter, the break key...).
@@ -142,7 +195,9 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
     const bool ss3 = second == 'O';
     // The Linux console's F1 to F5: ESC [ [ A .. E.
     if (!ss3 && s.size() >= 3 && s[2] == '[') {
-      if (s.size() < 4) return 0;
+      if (s.size() < 4) {
+        return 0;
+      }
       const char f = s[3];
       const bool known = f >= 'A' && f <= 'E';
       out = extended(known ? static_cast<char>(scan::kF1 + (f - 'A')) : scan::kUnknown);
@@ -177,7 +232,9 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
   out = extended(scan::kUnknown);
   if (second >= 0x80) {
     const int length = cp866::utf8Length(s.substr(1));
-    if (length == 0) return 0;
+    if (length == 0) {
+      return 0;
+    }
     return length < 0 ? 2 : 1 + static_cast<std::size_t>(length);
   }
   return 2;
@@ -185,8 +242,7 @@ std::size_t decodeEscape(std::string_view s, DecodedKey& out) {
 
 }  // namespace
 
-void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
-                  std::vector<DecodedKey>& keys) {
+void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now, std::vector<DecodedKey>& keys) {
   const bool hadPending = !decoder.pending.empty();
   std::string buffer = decoder.pending;
   buffer.append(bytes);
@@ -200,11 +256,15 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
     } else if (b == 0x1B) {
       DecodedKey decoded;
       const std::size_t length = decodeEscape(s.substr(i), decoded);
-      if (length == 0) break;
+      if (length == 0) {
+        break;
+      }
       if (decoded.text == extendedKey(scan::kUnknown)) {
         const std::string_view sequence = s.substr(i, length);
         for (const KnownSequence& known : decoder.terminfoKeys) {
-          if (known.bytes == sequence) decoded.text = extendedKey(known.scanCode);
+          if (known.bytes == sequence) {
+            decoded.text = extendedKey(known.scanCode);
+          }
         }
       }
       keys.push_back(decoded);
@@ -222,7 +282,9 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
       ++i;
     } else {
       const int length = cp866::utf8Length(s.substr(i));
-      if (length == 0) break;
+      if (length == 0) {
+        break;
+      }
       if (length < 0) {
         ++i;  // not UTF-8: dropped
         continue;
@@ -237,17 +299,23 @@ void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
     }
   }
   // A partial sequence keeps the time of its first byte.
-  if (!(hadPending && i == 0)) decoder.pendingSince = now;
+  if (!(hadPending && i == 0)) {
+    decoder.pendingSince = now;
+  }
   decoder.pending.assign(s.substr(i));
 }
 
 std::optional<TimePoint> pendingDeadline(const KeyDecoder& decoder) {
-  if (decoder.pending.empty()) return std::nullopt;
+  if (decoder.pending.empty()) {
+    return std::nullopt;
+  }
   return decoder.pendingSince + kEscapeWait;
 }
 
 void expirePending(KeyDecoder& decoder, TimePoint now, std::vector<DecodedKey>& keys) {
-  if (decoder.pending.empty() || now < decoder.pendingSince + kEscapeWait) return;
+  if (decoder.pending.empty() || now < decoder.pendingSince + kEscapeWait) {
+    return;
+  }
   if (decoder.pending == "\x1b") {
     keys.push_back(key(kEscCode));
   } else if (decoder.pending[0] == '\x1b') {

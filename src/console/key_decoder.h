@@ -17,10 +17,10 @@
 inline constexpr Duration kEscapeWait = std::chrono::milliseconds(40);
 
 namespace scan {
-inline constexpr char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
-                      kF8 = 66, kF9 = 67, kF10 = 68, kF11 = char(133), kF12 = char(134);
-inline constexpr char kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                      kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
+inline constexpr char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                      kF9 = 67, kF10 = 68, kF11 = char(133), kF12 = char(134);
+inline constexpr char kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                      kPageDown = 81, kInsert = 82, kDelete = 83;
 inline constexpr char kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlHome = 119;
 inline constexpr char kShiftTab = 15;
 // A sequence the decoder does not know: an extended key that matches nothing.
@@ -55,8 +55,7 @@ struct KeyDecoder {
 
 // Feeds terminal bytes (UTF-8 and escape sequences of xterm-likes, tmux and
 // screen, rxvt and the Linux console) and appends every complete key.
-void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now,
-                  std::vector<DecodedKey>& keys);
+void feedKeyBytes(KeyDecoder& decoder, std::string_view bytes, TimePoint now, std::vector<DecodedKey>& keys);
 // When a partial sequence must be given up, if one waits.
 std::optional<TimePoint> pendingDeadline(const KeyDecoder& decoder);
 // Gives up a partial sequence whose wait is over: a lone Esc becomes Esc, an

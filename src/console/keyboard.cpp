@@ -16,7 +16,9 @@ void takeKeys(Console& con, const std::vector<DecodedKey>& keys) {
     }
     // A full type-ahead loses further keys.
     auto& typeAhead = con.keyboard.typeAhead;
-    if (typeAhead.size() < kTypeAheadCapacity) typeAhead.push_back(k.text);
+    if (typeAhead.size() < kTypeAheadCapacity) {
+      typeAhead.push_back(k.text);
+    }
   }
 }
 
@@ -31,7 +33,9 @@ void readInput(Console& con, std::optional<Duration> timeout) {
   const std::string bytes = con.platform->readKeyBytes(timeout);
   const TimePoint now = con.platform->now();
   std::vector<DecodedKey> keys;
-  if (!bytes.empty()) feedKeyBytes(decoder, bytes, now, keys);
+  if (!bytes.empty()) {
+    feedKeyBytes(decoder, bytes, now, keys);
+  }
   expirePending(decoder, now, keys);
   takeKeys(con, keys);
 }
@@ -42,7 +46,9 @@ std::string pollKey(Console& con) {
   flush(con);
   readInput(con, Duration::zero());
   auto& queue = con.keyboard.typeAhead;
-  if (queue.empty()) return {};
+  if (queue.empty()) {
+    return {};
+  }
   std::string text = std::move(queue.front());
   queue.pop_front();
   return text;
@@ -52,7 +58,9 @@ bool waitForKey(Console& con, std::optional<TimePoint> deadline) {
   flush(con);
   while (con.keyboard.typeAhead.empty()) {
     const TimePoint now = con.platform->now();
-    if (deadline && now >= *deadline) return false;
+    if (deadline && now >= *deadline) {
+      return false;
+    }
     readInput(con, deadline ? std::optional<Duration>(*deadline - now) : std::nullopt);
   }
   return true;

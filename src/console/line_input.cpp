@@ -44,7 +44,9 @@ void addRow(Console& con, LineOnScreen& s) {
   if (con.row != s.rows.back() + 1) {
     // The text window scrolled; row 25 stays where it is.
     for (int& r : s.rows) {
-      if (r < kRows) --r;
+      if (r < kRows) {
+        --r;
+      }
     }
   }
   s.rows.push_back(con.row);
@@ -53,7 +55,9 @@ void addRow(Console& con, LineOnScreen& s) {
 // Shows `code` as character `index` of the line, in the current colour.
 void echoAt(Console& con, LineOnScreen& s, std::size_t index, char code) {
   const std::size_t row = rowOf(s, index);
-  while (s.rows.size() <= row) addRow(con, s);
+  while (s.rows.size() <= row) {
+    addRow(con, s);
+  }
   placeCursor(con, s.rows[row], columnOf(s, index));
   writeChar(con, static_cast<std::uint8_t>(code));
 }
@@ -61,8 +65,12 @@ void echoAt(Console& con, LineOnScreen& s, std::size_t index, char code) {
 // Rewrites the line from `from` on, with blanks over the cells that a line
 // of `oldLength` characters held beyond its new end.
 void echoFrom(Console& con, LineEditor& ed, std::size_t from, std::size_t oldLength) {
-  for (std::size_t i = from; i < ed.line.size(); ++i) echoAt(con, ed.screen, i, ed.line[i]);
-  for (std::size_t i = ed.line.size(); i < oldLength; ++i) echoAt(con, ed.screen, i, ' ');
+  for (std::size_t i = from; i < ed.line.size(); ++i) {
+    echoAt(con, ed.screen, i, ed.line[i]);
+  }
+  for (std::size_t i = ed.line.size(); i < oldLength; ++i) {
+    echoAt(con, ed.screen, i, ' ');
+  }
 }
 
 // The screen cursor on the editing cursor: on the character under it, or
@@ -112,26 +120,34 @@ void cutAt(Console& con, LineEditor& ed, std::size_t index) {
   echoFrom(con, ed, index, oldLength);
 }
 
-bool isWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isWordChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::size_t previousWordStart(const std::string& line, std::size_t from) {
-  while (from > 0 && !isWordChar(line[from - 1])) --from;
-  while (from > 0 && isWordChar(line[from - 1])) --from;
+  while (from > 0 && !isWordChar(line[from - 1])) {
+    --from;
+  }
+  while (from > 0 && isWordChar(line[from - 1])) {
+    --from;
+  }
   return from;
 }
 
 std::size_t nextWordStart(const std::string& line, std::size_t from) {
-  while (from < line.size() && isWordChar(line[from])) ++from;
-  while (from < line.size() && !isWordChar(line[from])) ++from;
+  while (from < line.size() && isWordChar(line[from])) {
+    ++from;
+  }
+  while (from < line.size() && !isWordChar(line[from])) {
+    ++from;
+  }
   return from;
 }
 
 void handleExtendedKey(Console& con, LineEditor& ed, char scanCode) {
   switch (scanCode) {
     case scan::kLeft:
-      if (ed.cursor > 0) --ed.cursor;
+      if (ed.cursor > 0) {
+        --ed.cursor;
+      }
       break;
     case scan::kRight:
       if (ed.cursor < ed.line.size()) {
@@ -156,14 +172,25 @@ void handleExtendedKey(Console& con, LineEditor& ed, char scanCode) {
       cutAt(con, ed, ed.cursor);
       break;
     case scan::kDelete:
-      if (ed.cursor < ed.line.size()) deleteAt(con, ed, ed.cursor);
+      if (ed.cursor < ed.line.size()) {
+        deleteAt(con, ed, ed.cursor);
+      }
       break;
     case scan::kInsert:
       ed.insert = !ed.insert;
       break;
-    case scan::kF1: case scan::kF2: case scan::kF3: case scan::kF4:
-    case scan::kF5: case scan::kF6: case scan::kF7: case scan::kF8:
-    case scan::kF9: case scan::kF10: case scan::kF11: case scan::kF12:
+    case scan::kF1:
+    case scan::kF2:
+    case scan::kF3:
+    case scan::kF4:
+    case scan::kF5:
+    case scan::kF6:
+    case scan::kF7:
+    case scan::kF8:
+    case scan::kF9:
+    case scan::kF10:
+    case scan::kF11:
+    case scan::kF12:
     // A sequence the keyboard does not know is most often a function key
     // with a modifier: it does nothing either.
     case scan::kUnknown:
@@ -195,7 +222,9 @@ bool handleKey(Console& con, LineEditor& ed, const std::string& key) {
     case kTabCode: {
       const std::size_t blanks = kTabStop - ed.cursor % kTabStop;
       for (std::size_t i = 0; i < blanks; ++i) {
-        if (!typeChar(con, ed, ' ')) break;
+        if (!typeChar(con, ed, ' ')) {
+          break;
+        }
       }
       break;
     }
@@ -240,12 +269,16 @@ std::string readLine(Console& con) {
 }
 
 void writeCodes(Console& con, std::string_view codes) {
-  for (const char c : codes) writeChar(con, static_cast<std::uint8_t>(c));
+  for (const char c : codes) {
+    writeChar(con, static_cast<std::uint8_t>(c));
+  }
 }
 
 void writePrompt(Console& con, std::string_view prompt, QuestionMark questionMark) {
   writeCodes(con, prompt);
-  if (questionMark == QuestionMark::Added) writeCodes(con, "? "_cp);
+  if (questionMark == QuestionMark::Added) {
+    writeCodes(con, "? "_cp);
+  }
 }
 
 // A rejected line: the message rows, then the prompt again below them.
@@ -265,7 +298,9 @@ float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMa
   for (;;) {
     writePrompt(con, prompt, questionMark);
     const NumberConversion number = convertNumberLine(readLine(con));
-    if (number.result == NumberConversion::Result::Accepted) return number.value;
+    if (number.result == NumberConversion::Result::Accepted) {
+      return number.value;
+    }
     rejectLine(con, number.result);
   }
 }
@@ -273,7 +308,9 @@ float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMa
 std::string inputText(Console& con, std::string_view prompt, QuestionMark questionMark) {
   for (;;) {
     writePrompt(con, prompt, questionMark);
-    if (auto text = convertTextLine(readLine(con))) return std::move(*text);
+    if (auto text = convertTextLine(readLine(con))) {
+      return std::move(*text);
+    }
     rejectLine(con, NumberConversion::Result::Redo);
   }
 }

@@ -10,7 +10,9 @@
 
 std::string numberText(float value) {
   std::string text = std::signbit(value) && value != 0.0f ? "-" : " ";
-  if (value == 0.0f) return text + "0 ";
+  if (value == 0.0f) {
+    return text + "0 ";
+  }
   // Whole numbers below 10^7 come out as their plain digits; most numbers of
   // the game are such counts, and the weekly scratch file writes 5000 of them.
   if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
@@ -28,7 +30,9 @@ std::string numberText(float value) {
   int exponent = decimalExponent - 6;  // magnitude = digits x 10^exponent
   if (all[7] >= '5') {
     int i = 6;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    while (i >= 0 && digits[i] == '9') {
+      digits[i--] = '0';
+    }
     if (i >= 0) {
       ++digits[i];
     } else {
@@ -53,7 +57,9 @@ std::string numberText(float value) {
     }
   } else {
     text += digits[0];
-    if (n > 1) text += "." + digits.substr(1);
+    if (n > 1) {
+      text += "." + digits.substr(1);
+    }
     const int shown = p - 1;
     char exponentText[16];
     std::snprintf(exponentText, sizeof exponentText, "E%c%02d", shown < 0 ? '-' : '+', std::abs(shown));
@@ -69,7 +75,9 @@ bool isIgnored(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isDigitOf(char c, int base) {
-  if (base == 16) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+  if (base == 16) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+  }
   return c >= '0' && c < static_cast<char>('0' + base);
 }
 
@@ -81,7 +89,9 @@ struct NumberScanner {
 
   // The next character that counts, in upper case; 0 at the end.
   char peek() {
-    while (at < text.size() && isIgnored(text[at])) ++at;
+    while (at < text.size() && isIgnored(text[at])) {
+      ++at;
+    }
     return at < text.size() ? upper(text[at]) : '\0';
   }
   void take() { end = ++at; }
@@ -100,7 +110,9 @@ struct NumberScanner {
 std::string octalAsHex(std::string_view octal) {
   std::string bits;
   for (const char c : octal) {
-    for (int shift = 2; shift >= 0; --shift) bits += ((c - '0') >> shift) & 1 ? '1' : '0';
+    for (int shift = 2; shift >= 0; --shift) {
+      bits += ((c - '0') >> shift) & 1 ? '1' : '0';
+    }
   }
   bits.insert(0, (4 - bits.size() % 4) % 4, '0');
   std::string hex;
@@ -116,7 +128,9 @@ NumberPrefix convertNumberPrefix(std::string_view text) {
   NumberScanner s{text};
   std::string number;  // the number in the form strtof reads
   if (s.peek() == '+' || s.peek() == '-') {
-    if (s.peek() == '-') number += '-';
+    if (s.peek() == '-') {
+      number += '-';
+    }
     s.take();
   }
   if (s.peek() == '&') {
@@ -129,7 +143,9 @@ NumberPrefix convertNumberPrefix(std::string_view text) {
       s.take();
     }
     const std::string digits = s.digits(base);
-    if (digits.empty()) return {};
+    if (digits.empty()) {
+      return {};
+    }
     number += "0x" + (base == 16 ? digits : octalAsHex(digits)) + "p0";
   } else {
     const std::string whole = s.digits(10);
@@ -138,7 +154,9 @@ NumberPrefix convertNumberPrefix(std::string_view text) {
       s.take();
       fraction = s.digits(10);
     }
-    if (whole.empty() && fraction.empty()) return {};
+    if (whole.empty() && fraction.empty()) {
+      return {};
+    }
     number += (whole.empty() ? "0" : whole) + "." + fraction;
     // An exponent letter without digits is no part of the number.
     const NumberScanner beforeExponent = s;
@@ -157,7 +175,9 @@ NumberPrefix convertNumberPrefix(std::string_view text) {
       }
     }
   }
-  if (s.peek() == '!' || s.peek() == '#') s.take();
+  if (s.peek() == '!' || s.peek() == '#') {
+    s.take();
+  }
 
   // strtof rounds correctly to the nearest float, also for long digit texts.
   const float value = std::strtof(number.c_str(), nullptr);
@@ -179,8 +199,12 @@ NumberConversion convertNumberLine(std::string_view line) {
     return onlyBlanksLeft ? NumberConversion{} : NumberConversion{Result::Redo, 0.0f};
   }
   // The number is read before what follows it is looked at.
-  if (prefix.overflow) return NumberConversion{Result::Overflow, 0.0f};
-  if (!onlyBlanksLeft) return NumberConversion{Result::Redo, 0.0f};
+  if (prefix.overflow) {
+    return NumberConversion{Result::Overflow, 0.0f};
+  }
+  if (!onlyBlanksLeft) {
+    return NumberConversion{Result::Redo, 0.0f};
+  }
   return NumberConversion{Result::Accepted, prefix.value};
 }
 
@@ -189,12 +213,20 @@ std::optional<std::string> convertTextLine(std::string_view line) {
   const std::string_view text = line.substr(first);
   if (!text.empty() && text[0] == '"') {
     const std::size_t close = text.find('"', 1);
-    if (close == std::string_view::npos) return std::string(text.substr(1));
-    if (text.find_first_not_of(' ', close + 1) != std::string_view::npos) return std::nullopt;
+    if (close == std::string_view::npos) {
+      return std::string(text.substr(1));
+    }
+    if (text.find_first_not_of(' ', close + 1) != std::string_view::npos) {
+      return std::nullopt;
+    }
     return std::string(text.substr(1, close - 1));
   }
-  if (text.find(',') != std::string_view::npos) return std::nullopt;
+  if (text.find(',') != std::string_view::npos) {
+    return std::nullopt;
+  }
   const std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return std::string{};
+  if (last == std::string_view::npos) {
+    return std::string{};
+  }
   return std::string(text.substr(0, last + 1));
 }

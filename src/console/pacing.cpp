@@ -3,9 +3,7 @@
 
 #include "console/console.h"
 
-PassTimer startPasses(Console& con, Duration step) {
-  return PassTimer{step, con.platform->now() + step};
-}
+PassTimer startPasses(Console& con, Duration step) { return PassTimer{step, con.platform->now() + step}; }
 
 void nextPass(Console& con, PassTimer& timer) {
   pauseUntil(con, timer.passEnd);
@@ -22,13 +20,19 @@ long skipIdlePasses(Console& con, PassTimer& timer, long passesLeft) {
   // came before the pass was over, else the one whose time holds the moment.
   const TimePoint now = con.platform->now();
   long advance = 0;
-  if (now >= timer.passEnd) advance = 1 + (now - timer.passEnd) / timer.step;
-  if (advance > passesLeft) advance = passesLeft;
+  if (now >= timer.passEnd) {
+    advance = 1 + (now - timer.passEnd) / timer.step;
+  }
+  if (advance > passesLeft) {
+    advance = passesLeft;
+  }
   timer.passEnd += advance * timer.step;
   return advance;
 }
 
 void restartPassClock(Console& con, PassTimer& timer) {
   const TimePoint now = con.platform->now();
-  if (now > timer.passEnd) timer.passEnd = now;
+  if (now > timer.passEnd) {
+    timer.passEnd = now;
+  }
 }

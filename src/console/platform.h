@@ -13,8 +13,8 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
 struct Cell {
-  std::uint8_t code = ' ';   // code page 866
-  std::uint8_t colour = 7;   // foreground 0-15, 16-31 blinking; background always black
+  std::uint8_t code = ' ';  // code page 866
+  std::uint8_t colour = 7;  // foreground 0-15, 16-31 blinking; background always black
   bool operator==(const Cell&) const = default;
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/random.h"
 
-
 #include "console/console.h"
 
 float randomUniform(Generator& generator) {

@@ -24,7 +24,9 @@ namespace {
 std::string upperCasedLatin(std::string_view name) {
   std::string out(name);
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
   }
   return out;
 }
@@ -41,7 +43,9 @@ struct SplitName {
 
 SplitName splitName(const std::string& path) {
   const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {{}, path};
+  if (slash == std::string::npos) {
+    return {{}, path};
+  }
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
@@ -92,12 +96,15 @@ std::string_view fileErrorMessage(int error, const std::string& path) {
 
 // The name as the file system sees it, refused when no file can have it.
 std::string checkedName(std::string_view name, SourceLocation where) {
-  if (name.empty() || name.find('\0') != std::string_view::npos) raiseError(kBadFileName, where);
+  if (name.empty() || name.find('\0') != std::string_view::npos) {
+    raiseError(kBadFileName, where);
+  }
   return fileSystemName(name);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {};
+  struct stat sb {};
   if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
@@ -132,7 +139,9 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
   return p == pattern.size();
 }
 
@@ -149,8 +158,12 @@ void append(TextFile& file, std::string_view bytes) {
 }
 
 TextFile& fileFor(Console& con, TextFile::Mode mode, SourceLocation where) {
-  if (con.file.mode == TextFile::Mode::Closed) raiseError(kBadFileNumber, where);
-  if (con.file.mode != mode) raiseError(kBadFileMode, where);
+  if (con.file.mode == TextFile::Mode::Closed) {
+    raiseError(kBadFileNumber, where);
+  }
+  if (con.file.mode != mode) {
+    raiseError(kBadFileMode, where);
+  }
   return con.file;
 }
 
@@ -167,7 +180,9 @@ struct FolderCloser {
 struct Descriptor {
   int fd = -1;
   ~Descriptor() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+      ::close(fd);
+    }
   }
 };
 
@@ -175,25 +190,41 @@ struct Descriptor {
 // the step that failed.
 int commitWrittenFile(const TextFile& file) {
   Descriptor out{::open(file.tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
-  if (out.fd < 0) return errno;
+  if (out.fd < 0) {
+    return errno;
+  }
   std::size_t done = 0;
   while (done < file.data.size()) {
     const ssize_t n = ::write(out.fd, file.data.data() + done, file.data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      return errno;
+    }
+    if (n == 0) {
+      return EIO;
+    }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(out.fd) != 0) return errno;
+  if (::fsync(out.fd) != 0) {
+    return errno;
+  }
   const int fd = out.fd;
   out.fd = -1;
-  if (::close(fd) != 0) return errno;
-  if (::rename(file.tempPath.c_str(), file.path.c_str()) != 0) return errno;
+  if (::close(fd) != 0) {
+    return errno;
+  }
+  if (::rename(file.tempPath.c_str(), file.path.c_str()) != 0) {
+    return errno;
+  }
   // The rename itself reaches the disk with the folder; a folder that cannot
   // be synced leaves the file complete all the same.
   const std::string folder = splitName(file.path).folder;
   Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) ::fsync(dir.fd);
+  if (dir.fd >= 0) {
+    ::fsync(dir.fd);
+  }
   return 0;
 }
 
@@ -201,7 +232,9 @@ int commitWrittenFile(const TextFile& file) {
 // file it points at is the one emptied, as writing through the link would.
 std::string writeTarget(const std::string& path) {
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    return path;
+  }
   const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
   return resolved ? std::string(resolved.get()) : path;
 }
@@ -229,26 +262,40 @@ void refuseReadOnly(const std::string& path, SourceLocation where) {
 std::string fileSystemName(std::string_view name) { return cp866::nameToUtf8(upperCasedLatin(name)); }
 
 void openForReading(Console& con, std::string_view name, SourceLocation where) {
-  if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
+  if (con.file.mode != TextFile::Mode::Closed) {
+    raiseError(kFileAlreadyOpen, where);
+  }
   const std::string path = checkedName(name, where);
   Descriptor in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  if (in.fd < 0) raiseFileError(errno, path, where);
+  if (in.fd < 0) {
+    raiseFileError(errno, path, where);
+  }
   std::string data;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raiseFileError(errno, path, where);
-    if (n == 0) break;
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      raiseFileError(errno, path, where);
+    }
+    if (n == 0) {
+      break;
+    }
     data.append(buffer, static_cast<std::size_t>(n));
   }
   con.file = TextFile{TextFile::Mode::Reading, path, std::move(data), 0, 0, {}};
 }
 
 void openForWriting(Console& con, std::string_view name, SourceLocation where) {
-  if (con.file.mode != TextFile::Mode::Closed) raiseError(kFileAlreadyOpen, where);
+  if (con.file.mode != TextFile::Mode::Closed) {
+    raiseError(kFileAlreadyOpen, where);
+  }
   const std::string path = checkedName(name, where);
-  if (splitName(path).base.empty()) raiseError(kBadFileName, where);
+  if (splitName(path).base.empty()) {
+    raiseError(kBadFileName, where);
+  }
   const std::string target = writeTarget(path);
 
   // An existing target must be one we may write: a read-only file or a
@@ -257,7 +304,9 @@ void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) {
     const Descriptor probe{::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (probe.fd < 0) raiseFileError(errno, target, where);
+    if (probe.fd < 0) {
+      raiseFileError(errno, target, where);
+    }
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
     raiseFileError(errno, target, where);
@@ -269,7 +318,9 @@ void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   const SplitName split = splitName(target);
   std::string temp = split.folder + "." + split.base + ".XXXXXX";
   const Descriptor created{mkostemp(temp.data(), O_CLOEXEC)};
-  if (created.fd < 0) raiseFileError(errno, target, where);
+  if (created.fd < 0) {
+    raiseFileError(errno, target, where);
+  }
   fchmod(created.fd, mode);
   con.file = TextFile{TextFile::Mode::Writing, target, {}, 0, 0, std::move(temp)};
 }
@@ -297,35 +348,51 @@ float readNumber(Console& con, SourceLocation where) {
   TextFile& file = fileFor(con, TextFile::Mode::Reading, where);
   const std::string& data = file.data;
   std::size_t& pos = file.readPos;
-  while (pos < data.size() && data[pos] == ' ') ++pos;
-  if (onlyLineEndsLeft(data, pos)) raiseError(kInputPastEnd, where);
+  while (pos < data.size() && data[pos] == ' ') {
+    ++pos;
+  }
+  if (onlyLineEndsLeft(data, pos)) {
+    raiseError(kInputPastEnd, where);
+  }
 
   std::string field;
   for (; pos < data.size() && data[pos] != ' ' && data[pos] != ',' && data[pos] != '\r'; ++pos) {
-    if (data[pos] != '\n' && data[pos] != '\t') field += data[pos];
+    if (data[pos] != '\n' && data[pos] != '\t') {
+      field += data[pos];
+    }
   }
-  while (pos < data.size() && data[pos] == ' ') ++pos;
+  while (pos < data.size() && data[pos] == ' ') {
+    ++pos;
+  }
   if (pos < data.size() && data[pos] == ',') {
     ++pos;
   } else if (pos < data.size() && data[pos] == '\r') {
     ++pos;
-    if (pos < data.size() && data[pos] == '\n') ++pos;
+    if (pos < data.size() && data[pos] == '\n') {
+      ++pos;
+    }
   }
 
   const NumberPrefix number = convertNumberPrefix(field);
-  if (number.overflow) raiseError(kOverflow, where);
+  if (number.overflow) {
+    raiseError(kOverflow, where);
+  }
   return number.found ? number.value : 0.0f;
 }
 
 void closeAllFiles(Console& con, SourceLocation where) {
   const TextFile file = std::move(con.file);
   con.file = TextFile{};
-  if (file.mode != TextFile::Mode::Writing) return;
+  if (file.mode != TextFile::Mode::Writing) {
+    return;
+  }
   if (const int error = commitWrittenFile(file); error != 0) {
     ::unlink(file.tempPath.c_str());
     raiseFileError(error, file.path, where);
   }
-  if (const int error = con.platform->keepFiles(); error != 0) raiseFileError(error, file.path, where);
+  if (const int error = con.platform->keepFiles(); error != 0) {
+    raiseFileError(error, file.path, where);
+  }
 }
 
 void deleteFile(Console& con, std::string_view name, SourceLocation where) {
@@ -335,41 +402,67 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   // letter, however many bytes it takes on disk.
   const std::string pattern = splitName(upperCasedLatin(name)).base;
   if (!hasWildcard(pattern)) {
-    if (isOpenFile(con.file, path)) raiseError(kFileAlreadyOpen, where);
+    if (isOpenFile(con.file, path)) {
+      raiseError(kFileAlreadyOpen, where);
+    }
     refuseReadOnly(path, where);
-    if (::unlink(path.c_str()) != 0) raiseFileError(errno, path, where);
-    if (const int error = con.platform->keepFiles(); error != 0) raiseFileError(error, path, where);
+    if (::unlink(path.c_str()) != 0) {
+      raiseFileError(errno, path, where);
+    }
+    if (const int error = con.platform->keepFiles(); error != 0) {
+      raiseFileError(error, path, where);
+    }
     return;
   }
 
   const std::unique_ptr<DIR, FolderCloser> dir(opendir(split.folder.empty() ? "." : split.folder.c_str()));
-  if (!dir) raiseFileError(errno, path, where);
+  if (!dir) {
+    raiseFileError(errno, path, where);
+  }
   std::vector<std::string> matches;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view entryName = entry->d_name;
     // Hidden entries (and "." and "..") only match a pattern that asks for them.
-    if (entryName.starts_with('.') && !pattern.starts_with('.')) continue;
-    if (entryName == "." || entryName == "..") continue;
+    if (entryName.starts_with('.') && !pattern.starts_with('.')) {
+      continue;
+    }
+    if (entryName == "." || entryName == "..") {
+      continue;
+    }
     // A name that no code page 866 text spells is no file of the programs.
     const auto codes = cp866::nameFromUtf8(entryName);
-    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) continue;
+    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) {
+      continue;
+    }
     std::string match = split.folder + std::string(entryName);
     struct stat st {};
-    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;  // patterns match files only
+    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      continue;  // patterns match files only
+    }
     matches.push_back(std::move(match));
   }
-  if (matches.empty()) raiseError(kFileNotFound, where);
+  if (matches.empty()) {
+    raiseError(kFileNotFound, where);
+  }
   for (const auto& match : matches) {
-    if (isOpenFile(con.file, match)) raiseError(kFileAlreadyOpen, where);
+    if (isOpenFile(con.file, match)) {
+      raiseError(kFileAlreadyOpen, where);
+    }
     refuseReadOnly(match, where);
   }
   for (const auto& match : matches) {
-    if (::unlink(match.c_str()) != 0) raiseFileError(errno, match, where);
+    if (::unlink(match.c_str()) != 0) {
+      raiseFileError(errno, match, where);
+    }
   }
-  if (const int error = con.platform->keepFiles(); error != 0) raiseFileError(error, path, where);
+  if (const int error = con.platform->keepFiles(); error != 0) {
+    raiseFileError(error, path, where);
+  }
 }
 
 void abandonFiles(Console& con) noexcept {
-  if (con.file.mode == TextFile::Mode::Writing) ::unlink(con.file.tempPath.c_str());
+  if (con.file.mode == TextFile::Mode::Writing) {
+    ::unlink(con.file.tempPath.c_str());
+  }
   con.file = TextFile{};
 }

@@ -17,17 +17,23 @@ void playTone(Console& con, int hertz, float ticks, SourceLocation where) {
   // Written so that a duration that is not a number fails too.
   const bool lengthOk = rounded >= 0 && rounded <= 65535;
   const bool pitchOk = hertz == 0 || (hertz >= 37 && hertz <= 32767);
-  if (!lengthOk || !pitchOk) raiseError(kIllegalFunctionCall, where);
+  if (!lengthOk || !pitchOk) {
+    raiseError(kIllegalFunctionCall, where);
+  }
   Platform& platform = *con.platform;
   if (ticks == 0.0f) {
     platform.stopTone();
     con.toneEndsAt = platform.now();
     return;
   }
-  if (ticks < kShortestTicks) return;
+  if (ticks < kShortestTicks) {
+    return;
+  }
   // One tone at a time: the next waits for the one sounding, with the keys
   // still gathered and the break key still heard.
-  if (platform.now() < con.toneEndsAt) pauseUntil(con, con.toneEndsAt);
+  if (platform.now() < con.toneEndsAt) {
+    pauseUntil(con, con.toneEndsAt);
+  }
   const auto length = std::chrono::duration_cast<Duration>(
       std::chrono::duration<long double>(static_cast<long double>(ticks) / kTicksPerSecond));
   platform.startTone(hertz, length);

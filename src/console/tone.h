@@ -6,6 +6,5 @@
 
 struct Console;
 
-void playTone(Console& con, int hertz, float ticks,
-              SourceLocation where = SourceLocation::current());
+void playTone(Console& con, int hertz, float ticks, SourceLocation where = SourceLocation::current());
 void consoleBeep(Console& con);

@@ -18,9 +18,7 @@ constexpr long double kUpkeep = 50;
 long double uniform(Generator& generator) { return randomUniform(generator); }
 
 // u × value, made whole.
-float drawUpTo(Generator& generator, float value) {
-  return arith::roundToSingle(uniform(generator) * value);
-}
+float drawUpTo(Generator& generator, float value) { return arith::roundToSingle(uniform(generator) * value); }
 
 // Rounds a drawn stock in place and returns its price.
 float settleStock(float& stock) {
@@ -47,7 +45,9 @@ bool isWeekComplete(const Estate& estate) { return estate.day == 8 || estate.day
 float stockPrice(float stock) {
   // Mended: a stock that rounds to 0 is priced as a stock of 1; the division
   // would have no result and end the game.
-  if (stock == 0) return arith::roundToSingle(kPriceNumerator);
+  if (stock == 0) {
+    return arith::roundToSingle(kPriceNumerator);
+  }
   return arith::roundToSingle(arith::divide(kPriceNumerator, stock));
 }
 
@@ -72,7 +72,8 @@ void advanceWeek(Estate& estate) {
 void growPopulation(Estate& estate) {
   const long double inhabitants = estate.inhabitants;
   estate.inhabitants = arith::roundToSingle(
-      inhabitants + arith::divide((1 - static_cast<long double>(estate.taxRate)) * inhabitants, kGrowthDivisor));
+      inhabitants +
+      arith::divide((1 - static_cast<long double>(estate.taxRate)) * inhabitants, kGrowthDivisor));
   estate.slaves = arith::roundToSingle(static_cast<long double>(estate.slaves) * kSlaveGrowth);
 }
 
@@ -92,8 +93,7 @@ void harvestOrTurnYear(Estate& estate) {
   if (estate.week == kYearTurnWeek) {
     estate.year = arith::toSingle(static_cast<long double>(estate.year) + 1);
     estate.week = 1;
-    const long double people =
-        static_cast<long double>(estate.slaves) + estate.warriors + estate.inhabitants;
+    const long double people = static_cast<long double>(estate.slaves) + estate.warriors + estate.inhabitants;
     estate.coins = arith::toSingle(estate.coins - people * kUpkeep);
     return;
   }

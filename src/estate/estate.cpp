@@ -4,7 +4,8 @@
 #include "console/arith.h"
 
 float freeLand(const Estate& estate) {
-  return arith::toSingle(static_cast<long double>(estate.land) - estate.grainPlanted - estate.potatoesPlanted);
+  return arith::toSingle(static_cast<long double>(estate.land) - estate.grainPlanted -
+                         estate.potatoesPlanted);
 }
 
 float taxPercentage(const Estate& estate) {

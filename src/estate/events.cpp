@@ -36,8 +36,12 @@ constexpr std::array<EventSlot, 8> kEventSlots = {{
 
 std::optional<ChanceEvent> chanceEventFor(float eventRoll, const Estate& estate) {
   for (const EventSlot& slot : kEventSlots) {
-    if (eventRoll != slot.roll) continue;
-    if (!slot.holds(estate)) return std::nullopt;
+    if (eventRoll != slot.roll) {
+      continue;
+    }
+    if (!slot.holds(estate)) {
+      return std::nullopt;
+    }
     return slot.event;
   }
   return std::nullopt;

@@ -8,7 +8,16 @@
 #include "estate/day_rules.h"
 #include "estate/estate.h"
 
-enum class ChanceEvent { Captives, Treasure, Plague, Epidemic, Volunteers, Births, PotatoesSpoil, GrainSpoils };
+enum class ChanceEvent {
+  Captives,
+  Treasure,
+  Plague,
+  Epidemic,
+  Volunteers,
+  Births,
+  PotatoesSpoil,
+  GrainSpoils
+};
 
 // The event of `eventRoll` when its condition holds. Only the roll's own
 // event is considered; rolls 1 and 2 (opinion and revolt) and rolls outside 3

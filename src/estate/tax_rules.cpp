@@ -14,13 +14,16 @@ constexpr long double kRansomPerInhabitant = 5000;
 
 bool isTaxWeek(float week) {
   for (int taxWeek = 4; taxWeek <= 52; taxWeek += 4) {
-    if (week == static_cast<float>(taxWeek)) return true;
+    if (week == static_cast<float>(taxWeek)) {
+      return true;
+    }
   }
   return false;
 }
 
 float taxIncome(const Estate& estate) {
-  return arith::roundToSingle(static_cast<long double>(estate.taxRate) * kTaxPerInhabitant * estate.inhabitants);
+  return arith::roundToSingle(static_cast<long double>(estate.taxRate) * kTaxPerInhabitant *
+                              estate.inhabitants);
 }
 
 std::array<std::string_view, 3> taxMood(float taxRate) {
@@ -29,7 +32,8 @@ std::array<std::string_view, 3> taxMood(float taxRate) {
             "(это может привести в Вашу армию добровольцев!)"_cp};
   }
   if (taxRate < kMiddleRate) {
-    return {"Народ доволен: налог не очень высокий."_cp, "Он считает Вас самым справедливым правителем!"_cp, {}};
+    return {
+        "Народ доволен: налог не очень высокий."_cp, "Он считает Вас самым справедливым правителем!"_cp, {}};
   }
   if (taxRate == kMiddleRate) {
     return {"Народ недоволен высоким налогом и просит Вас"_cp, "понизить его!"_cp, {}};

@@ -36,7 +36,9 @@ std::string savedGameName(const std::string& typed) { return typed.substr(0, kNa
 NextScreen runSaveDialog(Console& con, const Estate& estate) {
   const std::string name = askName(con, "   SAVE GAME:   ", "Введите имя файла (не указывая расширение)."_cp,
                                    "В него будет сохранена игра : "_cp);
-  if (!name.empty()) writeSavedGame(con, estate, savedGameName(name));
+  if (!name.empty()) {
+    writeSavedGame(con, estate, savedGameName(name));
+  }
   return NextScreen::MainMenu;
 }
 
@@ -44,7 +46,9 @@ NextScreen runLoadDialog(Console& con, Estate& estate) {
   const std::string name =
       askName(con, "   LOAD GAME:   ", "Введите имя сохраненной игры (не указывая расширение)"_cp,
               "для загрузки : "_cp);
-  if (name.empty()) return NextScreen::MainMenu;
+  if (name.empty()) {
+    return NextScreen::MainMenu;
+  }
   // Kept as is: a name that finds no file ends the program with the fatal
   // report, the one way the game reports a file it cannot read; the dialog
   // has no second try.

@@ -26,10 +26,14 @@ std::string guideProgramPath() {
   // The link names the real file even when the game was started through a
   // symbolic link, so the guide is looked for beside the real game.
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) raiseError(kPathNotFound);
+  if (error) {
+    raiseError(kPathNotFound);
+  }
   const std::filesystem::path folder = self.parent_path();
 
   const std::filesystem::path beside = folder / kGuideFileName;
-  if (isRunnable(beside)) return beside.string();
+  if (isRunnable(beside)) {
+    return beside.string();
+  }
   return (folder / VELMOR_GUIDE_DIR_FROM_BINDIR / kGuideFileName).lexically_normal().string();
 }

@@ -16,7 +16,7 @@
 namespace {
 
 struct IntroPhase {
-  bool clearsFirst;           // the screen is cleared before the phase
+  bool clearsFirst;  // the screen is cleared before the phase
   long passes;
   std::optional<int> colour;  // none: a wait, drawn in the colour of the moment
   int row;
@@ -50,7 +50,9 @@ constexpr long kBannerPasses = 1000;
 constexpr long kNumeralPasses = 1000;
 
 void drawIntroPass(Console& con, const IntroPhase& phase) {
-  if (phase.colour) setColour(con, *phase.colour);
+  if (phase.colour) {
+    setColour(con, *phase.colour);
+  }
   placeCursor(con, phase.row, phase.column);
   printText(con, phase.text, PrintEnding::LineEnd);
 }
@@ -61,7 +63,9 @@ void runIntroPhase(Console& con, PassTimer& timer, const IntroPhase& phase) {
   drawIntroPass(con, phase);
   if (pollKey(con).empty()) {
     const long passesLeft = phase.passes - 1;
-    if (skipIdlePasses(con, timer, passesLeft) > passesLeft) return;
+    if (skipIdlePasses(con, timer, passesLeft) > passesLeft) {
+      return;
+    }
     pollKey(con);  // the key that woke the wait, read by the pass reached
   }
   nextPass(con, timer);
@@ -80,7 +84,9 @@ void holdPasses(Console& con, PassTimer& timer, long passes) {
 void runIntro(Console& con) {
   PassTimer timer = startPasses(con, kIntroPass);
   for (const IntroPhase& phase : kIntroPhases) {
-    if (phase.clearsFirst) clearScreen(con);
+    if (phase.clearsFirst) {
+      clearScreen(con);
+    }
     runIntroPhase(con, timer, phase);
   }
 }

@@ -72,7 +72,9 @@ NextScreen runMainMenu(Console& con) {
   for (;;) {
     const std::string key = pollKey(con);
     for (const MenuKey& entry : kMenuKeys) {
-      if (key == entry.key) return entry.next;
+      if (key == entry.key) {
+        return entry.next;
+      }
     }
     waitForKey(con, std::nullopt);
   }

@@ -21,7 +21,9 @@ constexpr int kNumeralColumn = 32;
 // while it tries it as a constant initializer.
 std::string frameLine(std::string_view left, std::string_view fill, std::string_view right) {
   std::string line(left);
-  for (int i = 0; i < kFrameInnerWidth; ++i) line += fill;
+  for (int i = 0; i < kFrameInnerWidth; ++i) {
+    line += fill;
+  }
   line += right;
   return line;
 }
@@ -31,6 +33,7 @@ std::string frameLine(std::string_view left, std::string_view fill, std::string_
 // Outlined strokes as in the numeral: vertical strokes four columns wide,
 // horizontal ones two rows high, bars laid in bricks of six steps from their
 // left end.
+// clang-format off
 const std::array<std::array<std::string_view, kBannerLetterHeight>, 6> kBannerLetters = {{
     {"╔══╗  ╔══╗"_cp,
      "╠══╣  ╠══╣"_cp,
@@ -69,6 +72,7 @@ const std::array<std::array<std::string_view, kBannerLetterHeight>, 6> kBannerLe
      "╠══╦══╬══╗"_cp,
      "╚══╝  ╚══╝"_cp},
 }};
+// clang-format on
 
 const std::array<std::string_view, 8> kNumeralLines = {
     "╔═════╦═════╦══╗"_cp, "╠══╦══╩═════╬══╣"_cp, "╚══╝        ╠══╣"_cp, "╔═════╦═════╬══╣"_cp,
@@ -78,7 +82,9 @@ const std::array<std::string_view, 8> kNumeralLines = {
 std::string bannerLine(int row) {
   std::string line;
   for (const auto& letter : kBannerLetters) {
-    if (!line.empty()) line.append(kBannerGap, ' ');
+    if (!line.empty()) {
+      line.append(kBannerGap, ' ');
+    }
     line += letter[row];
   }
   return line;
@@ -88,7 +94,9 @@ void drawBackdropFrame(Console& con) {
   setColour(con, kFrameColour);
   printLineAt(con, 1, kFrameColumn, frameLine("╔"_cp, "═"_cp, "╗"_cp));
   const std::string side = frameLine("║"_cp, " ", "║"_cp);
-  for (int row = 2; row <= 15; ++row) printLineAt(con, row, kFrameColumn, side);
+  for (int row = 2; row <= 15; ++row) {
+    printLineAt(con, row, kFrameColumn, side);
+  }
   printLineAt(con, 16, kFrameColumn, frameLine("╚"_cp, "═"_cp, "╝"_cp));
 }
 

@@ -20,7 +20,7 @@ extern const std::array<std::string_view, 8> kNumeralLines;
 // Row `row` (0 to 5) of the banner: the letters side by side.
 std::string bannerLine(int row);
 
-void drawBackdropFrame(Console& con);     // colour 4, rows 1 to 16
-void drawBackdropBanner(Console& con);    // colour 1, rows 2 to 7
-void drawBackdropNumeral(Console& con);   // colour 10, the numeral and "МЕНЮ"
+void drawBackdropFrame(Console& con);    // colour 4, rows 1 to 16
+void drawBackdropBanner(Console& con);   // colour 1, rows 2 to 7
+void drawBackdropNumeral(Console& con);  // colour 10, the numeral and "МЕНЮ"
 void drawMenuBackdrop(Console& con);

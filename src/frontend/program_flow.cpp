@@ -28,15 +28,24 @@ NextScreen runNewGame(Game& game) {
 // Runs one screen; screens never call each other, so nothing nests.
 NextScreen runScreen(Console& con, Game& game, NextScreen screen) {
   switch (screen) {
-    case NextScreen::MainMenu: return runMainMenu(con);
-    case NextScreen::NewGame: return runNewGame(game);
-    case NextScreen::DayTickFull: return runDayTick(con, game, TickEntry::Full);
-    case NextScreen::DayTickPlain: return runDayTick(con, game, TickEntry::Plain);
-    case NextScreen::CommandLoop: return runCommandLoop(con, game);
-    case NextScreen::Options: return runOptionsScreen(con, game);
-    case NextScreen::SaveDialog: return runSaveDialog(con, game.estate);
-    case NextScreen::LoadDialog: return runLoadDialog(con, game.estate);
-    case NextScreen::End: break;
+    case NextScreen::MainMenu:
+      return runMainMenu(con);
+    case NextScreen::NewGame:
+      return runNewGame(game);
+    case NextScreen::DayTickFull:
+      return runDayTick(con, game, TickEntry::Full);
+    case NextScreen::DayTickPlain:
+      return runDayTick(con, game, TickEntry::Plain);
+    case NextScreen::CommandLoop:
+      return runCommandLoop(con, game);
+    case NextScreen::Options:
+      return runOptionsScreen(con, game);
+    case NextScreen::SaveDialog:
+      return runSaveDialog(con, game.estate);
+    case NextScreen::LoadDialog:
+      return runLoadDialog(con, game.estate);
+    case NextScreen::End:
+      break;
   }
   return NextScreen::End;
 }

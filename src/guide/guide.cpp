@@ -53,7 +53,9 @@ constexpr std::array<std::string_view, 4> kTaxBody = {
 std::string nextKey(Console& con) {
   for (;;) {
     std::string key = pollKey(con);
-    if (!key.empty()) return key;
+    if (!key.empty()) {
+      return key;
+    }
     waitForKey(con, std::nullopt);
   }
 }
@@ -77,7 +79,9 @@ void drawGuideMenu(Console& con) {
 
   setColour(con, kMenuColour);
   placeCursor(con, kMenuTopRow, 1);
-  for (const GuideTopic& topic : kGuideTopics) printText(con, topic.menuLine, PrintEnding::LineEnd);
+  for (const GuideTopic& topic : kGuideTopics) {
+    printText(con, topic.menuLine, PrintEnding::LineEnd);
+  }
 
   setColour(con, kKeyLabelColour);
   for (int k = 1; k <= static_cast<int>(kGuideTopics.size()); ++k) {
@@ -88,9 +92,13 @@ void drawGuideMenu(Console& con) {
 
 const GuideTopic* topicOfKey(std::string_view key) {
   // Only the second character counts, whatever the first one is.
-  if (key.size() < 2) return nullptr;
+  if (key.size() < 2) {
+    return nullptr;
+  }
   for (const GuideTopic& topic : kGuideTopics) {
-    if (key[1] == topic.keyCode) return &topic;
+    if (key[1] == topic.keyCode) {
+      return &topic;
+    }
   }
   return nullptr;
 }
@@ -98,8 +106,12 @@ const GuideTopic* topicOfKey(std::string_view key) {
 const GuideTopic* readGuideMenuKey(Console& con) {
   for (;;) {
     const std::string key = nextKey(con);
-    if (const GuideTopic* topic = topicOfKey(key)) return topic;
-    if (key == std::string_view(&kEscCode, 1)) return nullptr;
+    if (const GuideTopic* topic = topicOfKey(key)) {
+      return topic;
+    }
+    if (key == std::string_view(&kEscCode, 1)) {
+      return nullptr;
+    }
   }
 }
 
@@ -111,7 +123,9 @@ void showGuideTopic(Console& con, const GuideTopic& topic) {
 
   setColour(con, kBodyColour);
   placeCursor(con, kBodyTopRow, 1);
-  for (const std::string_view line : topic.body) printText(con, line, PrintEnding::LineEnd);
+  for (const std::string_view line : topic.body) {
+    printText(con, line, PrintEnding::LineEnd);
+  }
 
   nextKey(con);
 }
@@ -120,7 +134,9 @@ void runGuide(Console& con) {
   for (;;) {
     drawGuideMenu(con);
     const GuideTopic* topic = readGuideMenuKey(con);
-    if (topic == nullptr) return;
+    if (topic == nullptr) {
+      return;
+    }
     showGuideTopic(con, *topic);
   }
 }

@@ -13,8 +13,8 @@ inline constexpr std::string_view kGuideModuleName = "LEXIK";
 
 // One topic page and its line on the menu.
 struct GuideTopic {
-  char keyCode;                // the second character of the F-key's key text
-  std::string_view menuLine;   // its F-key label is printed over the leading blanks
+  char keyCode;               // the second character of the F-key's key text
+  std::string_view menuLine;  // its F-key label is printed over the leading blanks
   std::string_view title;
   int titleColumn;
   std::span<const std::string_view> body;

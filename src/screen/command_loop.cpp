@@ -70,9 +70,13 @@ constexpr std::array<KeyBinding, 32> kKeyBindings = {{
 // The command bound to a key text; an extended key (two characters) matches
 // none.
 const Command* boundCommand(std::string_view key) {
-  if (key.size() != 1) return nullptr;
+  if (key.size() != 1) {
+    return nullptr;
+  }
   for (const KeyBinding& binding : kKeyBindings) {
-    if (binding.keys.find(key[0]) != std::string_view::npos) return &binding.command;
+    if (binding.keys.find(key[0]) != std::string_view::npos) {
+      return &binding.command;
+    }
   }
   return nullptr;
 }
@@ -104,13 +108,17 @@ NextScreen runCommandLoop(Console& con, Game& game) {
       pass += skipIdlePasses(con, timer, kPassesPerDay - pass);
       continue;
     }
-    if (key == std::string_view(&kEscCode, 1)) return NextScreen::MainMenu;
+    if (key == std::string_view(&kEscCode, 1)) {
+      return NextScreen::MainMenu;
+    }
     if (const Command* command = boundCommand(key)) {
       carryOut(con, estate, *command, free);
       // Kept as is: the tax key changes one field only, so it alone leaves the
       // frame as it is; a narrower percentage can leave a stray digit until
       // the next redraw. The live fields below show the new rate at once.
-      if (*command != Command{Order::StepTaxRate}) drawFrame(con);
+      if (*command != Command{Order::StepTaxRate}) {
+        drawFrame(con);
+      }
     }
     if (isGuideKey(key)) {
       runChild(con, "LEXIK.exe"_cp);
@@ -119,7 +127,9 @@ NextScreen runCommandLoop(Console& con, Game& game) {
     // The next pass draws these same values; drawing them now shows the
     // command's effect at once instead of a pass later. After pass 500 the
     // day tick follows with the fields as the command left them.
-    if (pass < kPassesPerDay) drawLiveFields(con, estate);
+    if (pass < kPassesPerDay) {
+      drawLiveFields(con, estate);
+    }
     // A prompt, a message or the guide held the pass; it ends now.
     restartPassClock(con, timer);
     nextPass(con, timer);

@@ -33,13 +33,19 @@ void runWeeklyStep(Console& con, Game& game) {
   growPopulation(estate);
   // The autosave holds the new week's first day before its tax, harvest and
   // event.
-  if (game.autosaveOn == 1) writeSavedGame(con, estate, kAutosaveName);
-  if (isTaxWeek(estate.week)) collectTax(con, estate);
+  if (game.autosaveOn == 1) {
+    writeSavedGame(con, estate, kAutosaveName);
+  }
+  if (isTaxWeek(estate.week)) {
+    collectTax(con, estate);
+  }
 }
 
 void showTaxMood(Console& con, const Estate& estate) {
   std::vector<MessageLine> lines;
-  for (const std::string_view text : taxMood(estate.taxRate)) lines.push_back({text, std::nullopt, {}});
+  for (const std::string_view text : taxMood(estate.taxRate)) {
+    lines.push_back({text, std::nullopt, {}});
+  }
   showEstateMessage(con, "Народ о налогах..."_cp, lines);
 }
 
@@ -54,7 +60,9 @@ void showDeathScreen(Console& con) {
     printLineAt(con, 15, 30, "Собаке собачья смерть!!! Весь"_cp);
     printLineAt(con, 16, 30, "трон залит Вашей кровью!!!"_cp);
     printLineAt(con, 17, 30, "Вот что значит не выполнять требования!!!"_cp);
-    if (!pollKey(con).empty()) return;
+    if (!pollKey(con).empty()) {
+      return;
+    }
     waitForKey(con, std::nullopt);
   }
 }
@@ -86,7 +94,9 @@ NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
     }
     // Drawing again changes nothing on the screen, so waiting here for the
     // next key is the same as drawing without pause.
-    if (key.empty()) waitForKey(con, std::nullopt);
+    if (key.empty()) {
+      waitForKey(con, std::nullopt);
+    }
   }
 }
 
@@ -101,7 +111,9 @@ NextScreen runEventStep(Console& con, Estate& estate, const DayDraws& draws) {
   if (draws.eventRoll == 1) {
     showTaxMood(con, estate);
   } else if (draws.eventRoll == 2) {
-    if (revoltBreaksOut(estate)) return runRevolt(con, estate, draws.revoltRansom);
+    if (revoltBreaksOut(estate)) {
+      return runRevolt(con, estate, draws.revoltRansom);
+    }
   } else if (const std::optional<ChanceEvent> event = chanceEventFor(draws.eventRoll, estate)) {
     runChanceEvent(con, estate, *event, draws);
   }
@@ -119,7 +131,9 @@ NextScreen runDayTick(Console& con, Game& game, TickEntry entry) {
   estate.day = arith::toSingle(static_cast<long double>(estate.day) + 1);
   reseedFromClock(con);
   const DayDraws draws = drawDay(con.generator, estate);
-  if (isWeekComplete(estate)) runWeeklyStep(con, game);
+  if (isWeekComplete(estate)) {
+    runWeeklyStep(con, game);
+  }
   harvestOrTurnYear(estate);
   return runEventStep(con, estate, draws);
 }

@@ -44,7 +44,9 @@ constexpr std::array<std::string_view, 23> kFrameRows = {
 // would land elsewhere.
 constexpr bool allRowsFullWidth() {
   for (const std::string_view row : kFrameRows) {
-    if (row.size() != kColumns) return false;
+    if (row.size() != kColumns) {
+      return false;
+    }
   }
   return true;
 }
@@ -123,14 +125,20 @@ void showEstateMessage(Console& con, std::string_view subject, const std::vector
     for (const MessageLine& line : lines) {
       placeCursor(con, row++, 30);
       printText(con, line.before, PrintEnding::NoEnd);
-      if (line.number) printNumber(con, *line.number, PrintEnding::NoEnd);
+      if (line.number) {
+        printNumber(con, *line.number, PrintEnding::NoEnd);
+      }
       printText(con, line.after, PrintEnding::LineEnd);
     }
     const std::string key = pollKey(con);
-    if (key == std::string_view(&kEscCode, 1)) return;
+    if (key == std::string_view(&kEscCode, 1)) {
+      return;
+    }
     // Drawing again changes nothing on the screen, so waiting here for the
     // next key is the same as drawing without pause.
-    if (key.empty()) waitForKey(con, std::nullopt);
+    if (key.empty()) {
+      waitForKey(con, std::nullopt);
+    }
   }
 }
 

@@ -28,27 +28,44 @@ Crop cropOf(Estate& estate, Order order) {
     return {estate.potatoes, estate.potatoesPlanted, estate.potatoesHarvestWeek, estate.grainPlanted,
             "Посадка картофеля"_cp};
   }
-  return {estate.grain, estate.grainPlanted, estate.grainHarvestWeek, estate.potatoesPlanted, "Посадка зерна"_cp};
+  return {estate.grain, estate.grainPlanted, estate.grainHarvestWeek, estate.potatoesPlanted,
+          "Посадка зерна"_cp};
 }
 
 // Four weeks after `week`, in a year of 52 weeks.
 float harvestWeekAfter(float week) {
-  if (week == 49) return 1;
-  if (week == 50) return 2;
-  if (week == 51) return 3;
-  if (week == 52) return 4;
+  if (week == 49) {
+    return 1;
+  }
+  if (week == 50) {
+    return 2;
+  }
+  if (week == 51) {
+    return 3;
+  }
+  if (week == 52) {
+    return 4;
+  }
   return arith::toSingle(Wide{week} + 4);
 }
 
 void plant(Console& con, Estate& estate, const Crop& crop, float freeLand) {
-  if (crop.harvestWeek > 0) return errorTone(con);
+  if (crop.harvestWeek > 0) {
+    return errorTone(con);
+  }
   // Kept as is: the amount is used exactly as typed, fractions and negative
   // amounts included: the rules hold for any number the prompt reads.
   const float amount = askQuantity(con, crop.subject);
-  if (amount > crop.seed) return errorTone(con);
-  if (amount > freeLand) return errorTone(con);
+  if (amount > crop.seed) {
+    return errorTone(con);
+  }
+  if (amount > freeLand) {
+    return errorTone(con);
+  }
   // Both crops together may cover no more sotkas than slaves and inhabitants.
-  if (Wide{amount} - estate.inhabitants + crop.otherPlanted > estate.slaves) return errorTone(con);
+  if (Wide{amount} - estate.inhabitants + crop.otherPlanted > estate.slaves) {
+    return errorTone(con);
+  }
   crop.seed = arith::toSingle(Wide{crop.seed} - amount);
   // Kept as is: the field is set to the amount, not added to, and planting 0
   // still sets the harvest week: one crop of a kind grows at a time, reckoned
@@ -58,14 +75,20 @@ void plant(Console& con, Estate& estate, const Crop& crop, float freeLand) {
 }
 
 void dismissWarrior(Console& con, Estate& estate) {
-  if (estate.warriors == 0) return errorTone(con);
+  if (estate.warriors == 0) {
+    return errorTone(con);
+  }
   estate.warriors = arith::toSingle(Wide{estate.warriors} - 1);
 }
 
 void dismissWarriors(Console& con, Estate& estate) {
-  if (estate.warriors == 0) return errorTone(con);
+  if (estate.warriors == 0) {
+    return errorTone(con);
+  }
   const float amount = askQuantity(con, "Войска"_cp);
-  if (amount > estate.warriors) return errorTone(con);
+  if (amount > estate.warriors) {
+    return errorTone(con);
+  }
   estate.warriors = arith::toSingle(Wide{estate.warriors} - amount);
 }
 

@@ -41,26 +41,38 @@ Holding holdingOf(Estate& estate, Good good) {
 
 void buyOne(Console& con, Estate& estate, Good good) {
   const Holding h = holdingOf(estate, good);
-  if (h.price > estate.coins) return errorTone(con);
-  if (h.stock == 0) return errorTone(con);
+  if (h.price > estate.coins) {
+    return errorTone(con);
+  }
+  if (h.stock == 0) {
+    return errorTone(con);
+  }
   h.own = arith::toSingle(Wide{h.own} + 1);
   estate.coins = arith::toSingle(Wide{estate.coins} - h.price);
   // Kept as is: a hired mercenary is not taken from the market stock; the
   // stock only has to be other than zero. The stocks set the weekly prices,
   // and mercenaries are a supply that does not run out.
-  if (good != Good::Mercenaries) h.stock = arith::toSingle(Wide{h.stock} - 1);
+  if (good != Good::Mercenaries) {
+    h.stock = arith::toSingle(Wide{h.stock} - 1);
+  }
 }
 
 void buyTen(Console& con, Estate& estate, Good good) {
   const Holding h = holdingOf(estate, good);
-  if (Wide{h.price} * 10 > estate.coins) return errorTone(con);
+  if (Wide{h.price} * 10 > estate.coins) {
+    return errorTone(con);
+  }
   // Kept as is: ten slaves need only a stock other than zero, and they are
   // not taken from it, like mercenaries, so later prices stay as they are.
   const bool fromStock = good != Good::Slaves;
-  if (fromStock ? 10 > h.stock : h.stock == 0) return errorTone(con);
+  if (fromStock ? 10 > h.stock : h.stock == 0) {
+    return errorTone(con);
+  }
   h.own = arith::toSingle(Wide{h.own} + 10);
   estate.coins = arith::toSingle(Wide{estate.coins} - Wide{h.price} * 10);
-  if (fromStock) h.stock = arith::toSingle(Wide{h.stock} - 10);
+  if (fromStock) {
+    h.stock = arith::toSingle(Wide{h.stock} - 10);
+  }
 }
 
 // Kept as is: typed amounts go through the checks and into the Estate
@@ -68,10 +80,16 @@ void buyTen(Console& con, Estate& estate, Good good) {
 // for any number the prompt reads.
 void buyTyped(Console& con, Estate& estate, Good good) {
   const Holding h = holdingOf(estate, good);
-  if (h.price > estate.coins) return errorTone(con);
+  if (h.price > estate.coins) {
+    return errorTone(con);
+  }
   const float amount = askQuantity(con, h.subject);
-  if (amount > h.stock) return errorTone(con);
-  if (Wide{amount} * h.price > estate.coins) return errorTone(con);
+  if (amount > h.stock) {
+    return errorTone(con);
+  }
+  if (Wide{amount} * h.price > estate.coins) {
+    return errorTone(con);
+  }
   h.own = arith::toSingle(Wide{h.own} + amount);
   estate.coins = arith::toSingle(Wide{estate.coins} - Wide{amount} * h.price);
   h.stock = arith::toSingle(Wide{h.stock} - amount);
@@ -83,7 +101,9 @@ float sellable(const Holding& h, Good good, float freeLand) { return good == Goo
 
 void sellOne(Console& con, Estate& estate, Good good, float freeLand) {
   const Holding h = holdingOf(estate, good);
-  if (sellable(h, good, freeLand) == 0) return errorTone(con);
+  if (sellable(h, good, freeLand) == 0) {
+    return errorTone(con);
+  }
   // Kept as is: one slave is kept back only when the slaves stand exactly
   // at the bound that the planted land needs, not below it; saved games are
   // played under this labour rule.
@@ -97,7 +117,9 @@ void sellOne(Console& con, Estate& estate, Good good, float freeLand) {
 
 void sellTen(Console& con, Estate& estate, Good good, float freeLand) {
   const Holding h = holdingOf(estate, good);
-  if (10 > sellable(h, good, freeLand)) return errorTone(con);
+  if (10 > sellable(h, good, freeLand)) {
+    return errorTone(con);
+  }
   // Ten slaves are kept back while the planted land needs them as workers.
   if (good == Good::Slaves &&
       Wide{estate.grainPlanted} + estate.potatoesPlanted + (10 - Wide{estate.inhabitants}) > estate.slaves) {
@@ -107,7 +129,9 @@ void sellTen(Console& con, Estate& estate, Good good, float freeLand) {
   estate.coins = arith::toSingle(Wide{estate.coins} + Wide{h.price} * 10);
   // Kept as is: only ten grain and ten land go back to the market stock; no
   // other sale changes a stock, so selling does not push the prices down.
-  if (good == Good::Grain || good == Good::Land) h.stock = arith::toSingle(Wide{h.stock} + 10);
+  if (good == Good::Grain || good == Good::Land) {
+    h.stock = arith::toSingle(Wide{h.stock} + 10);
+  }
 }
 
 // Kept as is: a typed sale of slaves does not look at the planted land; saved
@@ -115,9 +139,13 @@ void sellTen(Console& con, Estate& estate, Good good, float freeLand) {
 void sellTyped(Console& con, Estate& estate, Good good, float freeLand) {
   const Holding h = holdingOf(estate, good);
   const float limit = sellable(h, good, freeLand);
-  if (limit == 0) return errorTone(con);
+  if (limit == 0) {
+    return errorTone(con);
+  }
   const float amount = askQuantity(con, h.subject);
-  if (amount > limit) return errorTone(con);
+  if (amount > limit) {
+    return errorTone(con);
+  }
   h.own = arith::toSingle(Wide{h.own} - amount);
   estate.coins = arith::toSingle(Wide{estate.coins} + Wide{amount} * h.price);
 }

@@ -27,13 +27,17 @@ std::string commandOutput(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
+      out.append(buffer, n);
+    }
     pclose(pipe);
   }
   return out;
 }
 
-bool haveSox() { return std::system("command -v sox >/dev/null 2>&1 && command -v soxi >/dev/null 2>&1") == 0; }
+bool haveSox() {
+  return std::system("command -v sox >/dev/null 2>&1 && command -v soxi >/dev/null 2>&1") == 0;
+}
 
 // ALSA reads its configuration at the first call; each test runs in its own
 // process, so setting the variable before the first AlsaTone is enough.
@@ -59,9 +63,12 @@ std::vector<int> signRuns(const std::string& wav) {
 }
 
 TEST(AlsaTone, PlaysTheClickAndTheTitleToneIntoAFile) {
-  if (!haveSox()) GTEST_SKIP() << "sox and soxi are needed to measure the tones (scripts/deps.sh test installs them)";
+  if (!haveSox()) {
+    GTEST_SKIP() << "sox and soxi are needed to measure the tones (scripts/deps.sh test installs them)";
+  }
   TempDir dir;
-  useAlsaConfiguration(dir, R"(pcm.!default { type file; slave.pcm { type null }; file "OUT.wav"; format "wav" })");
+  useAlsaConfiguration(
+      dir, R"(pcm.!default { type file; slave.pcm { type null }; file "OUT.wav"; format "wav" })");
   {
     AlsaTone tone;
     ASSERT_TRUE(tone.available());
@@ -79,9 +86,13 @@ TEST(AlsaTone, PlaysTheClickAndTheTitleToneIntoAFile) {
   // 500 Hz gives half-periods of 48 samples, 100 Hz of 240.
   const std::vector<int> runs = signRuns("OUT.wav");
   ASSERT_GE(runs.size(), 60u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(runs[i], 48) << "run " << i;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(runs[i], 48) << "run " << i;
+  }
   EXPECT_EQ(runs[5], 24);  // the click ends in the middle of a half-period
-  for (std::size_t i = 6; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 240) << "run " << i;
+  for (std::size_t i = 6; i + 1 < runs.size(); ++i) {
+    EXPECT_EQ(runs[i], 240) << "run " << i;
+  }
   EXPECT_EQ(runs.size(), 6u + 55u);  // 13187 frames: 54 full half-periods and 227 samples
   EXPECT_EQ(runs.back(), 13187 - 54 * 240);
 }

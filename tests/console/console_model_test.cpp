@@ -12,6 +12,7 @@
 namespace {
 
 TEST(NumberText, MatchesTheTableOfForms) {
+  // clang-format off
   const struct {
     float value;
     const char* text;
@@ -31,6 +32,7 @@ TEST(NumberText, MatchesTheTableOfForms) {
       {100.0f, " 100 "},       {-37.0f, "-37 "},
       {1562.5f, " 1562.5 "},   {9999999.5f, " 1E+07 "}, {99999995.0f, " 9.999999E+07 "},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
   }
@@ -42,7 +44,11 @@ TEST(Cp866, LiteralsAreStoredAsCodePageBytes) {
   EXPECT_EQ("ё"_cp, "\xF1");
   EXPECT_EQ(cp866::toUtf8("\x8D\xA0\xAB\xAE\xA3\xA8"), "Налоги");
   EXPECT_EQ(cp866::fromUtf8("Ёж x€"), "\xF0\xA6 x");
-  EXPECT_EQ(cp866::fromUtf8("\xD0" "a" "\xA0" "b"), "ab");
+  EXPECT_EQ(cp866::fromUtf8("\xD0"
+                            "a"
+                            "\xA0"
+                            "b"),
+            "ab");
 }
 
 TEST(Cp866, AgreesWithGlibcIconvOnTheUpperHalf) {
@@ -51,13 +57,17 @@ TEST(Cp866, AgreesWithGlibcIconvOnTheUpperHalf) {
       "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмноп░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
       "рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0";
   std::string codes;
-  for (int c = 0x80; c <= 0xFF; ++c) codes += static_cast<char>(c);
+  for (int c = 0x80; c <= 0xFF; ++c) {
+    codes += static_cast<char>(c);
+  }
   EXPECT_EQ(cp866::toUtf8(codes), expected);
 }
 
 TEST(Cp866, FileNamesGoToUtf8AndBackWithEveryCode) {
   std::string codes;
-  for (int c = 1; c <= 0xFF; ++c) codes += static_cast<char>(c);
+  for (int c = 1; c <= 0xFF; ++c) {
+    codes += static_cast<char>(c);
+  }
   const std::string utf8 = cp866::nameToUtf8(codes);
   // Below 128 the same bytes (no screen glyphs for control codes), above it
   // the letters and signs of the upper half.
@@ -66,7 +76,10 @@ TEST(Cp866, FileNamesGoToUtf8AndBackWithEveryCode) {
   EXPECT_EQ(cp866::nameFromUtf8(utf8), codes);
   EXPECT_EQ(cp866::nameToUtf8("\xE2\xA5\xE1\xE2.SAV"), "тест.SAV");
 
-  for (const std::string_view alien : {"日本.SAV", "x€", "\xD0" "a", "\xA0", "\xD1"}) {
+  for (const std::string_view alien : {"日本.SAV", "x€",
+                                       "\xD0"
+                                       "a",
+                                       "\xA0", "\xD1"}) {
     EXPECT_EQ(cp866::nameFromUtf8(alien), std::nullopt) << alien;
   }
 }
@@ -77,8 +90,11 @@ TEST(Cp866, Utf8LengthTellsCompleteIncompleteAndMalformed) {
     int length;
   };
   for (const Case& c : {Case{"a", 1}, Case{"ж", 2}, Case{"€", 3}, Case{"\xF0\x9F\x98\x80", 4},
-                        Case{"\xD0", 0}, Case{"\xE2\x82", 0}, Case{"\xD0" "a", -1}, Case{"\xA0", -1},
-                        Case{"\xC0\x80", -1}, Case{"\xF8\x80\x80\x80\x80", -1}}) {
+                        Case{"\xD0", 0}, Case{"\xE2\x82", 0},
+                        Case{"\xD0"
+                             "a",
+                             -1},
+                        Case{"\xA0", -1}, Case{"\xC0\x80", -1}, Case{"\xF8\x80\x80\x80\x80", -1}}) {
     EXPECT_EQ(cp866::utf8Length(c.bytes), c.length) << testing::PrintToString(std::string(c.bytes));
   }
 }

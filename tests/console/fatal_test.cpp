@@ -3,8 +3,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include "console/source_location.h"
 #include <string>
+#include "console/source_location.h"
 
 #include "console/error.h"
 #include "console/fatal.h"
@@ -34,9 +34,9 @@ struct FatalReport : ::testing::Test {
 
 TEST_F(FatalReport, ShowsMessageAndLocationThenWaitsForOneFreshKey) {
   con.keyboard.typeAhead.push_back("q");
-  t.platform.type("x");        // typed before the report: discarded
-  t.platform.type("y", 2s);    // the key that ends it
-  t.platform.type("z", 1s);    // left for nobody
+  t.platform.type("x");      // typed before the report: discarded
+  t.platform.type("y", 2s);  // the key that ends it
+  t.platform.type("z", 1s);  // left for nobody
   const TimePoint start = t.platform.now();
   showFatalReport(con, fileMissing);
 
@@ -132,7 +132,9 @@ TEST_F(RunToEnd, BreakAndLostTerminalEndTheirOwnWays) {
 struct GoneDuringTheWait : HeadlessPlatform {
   int signal = 0;
   std::string readKeyBytes(std::optional<Duration> timeout) override {
-    if (!timeout || *timeout > Duration::zero()) throw TerminalGone{signal};
+    if (!timeout || *timeout > Duration::zero()) {
+      throw TerminalGone{signal};
+    }
     return HeadlessPlatform::readKeyBytes(timeout);
   }
 };
@@ -154,7 +156,9 @@ TEST_F(RunToEnd, ALostTerminalDuringEitherReportsWaitEndsByItsSignal) {
     const int signal = runToEnd(con, [&] {
       openForWriting(con, "game.sav");
       writeText(con, "new", PrintEnding::LineEnd);
-      if (c.isBreak) throw BreakKey{};
+      if (c.isBreak) {
+        throw BreakKey{};
+      }
       raiseError(kDiskFull);
     });
     EXPECT_EQ(signal, c.signal);

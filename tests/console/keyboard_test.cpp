@@ -21,7 +21,9 @@ const std::string kUnknownKey = ext(scan::kUnknown);
 
 std::vector<std::string> texts(const std::vector<DecodedKey>& keys) {
   std::vector<std::string> out;
-  for (const auto& k : keys) out.push_back(k.isBreak ? kBreak : k.text);
+  for (const auto& k : keys) {
+    out.push_back(k.isBreak ? kBreak : k.text);
+  }
   return out;
 }
 
@@ -116,17 +118,17 @@ TEST(KeyDecoder, PlainBytes) {
 TEST(KeyDecoder, UnknownSequencesBecomeOneKeyThatMatchesNothing) {
   // Never an Esc followed by the letters of the sequence.
   expectKeys("unknown", {
-                            {"\x1b[1;2A", kUnknownKey},   // Shift+Up
-                            {"\x1b[1;5P", kUnknownKey},   // Ctrl+F1
-                            {"\x1bO5P", kUnknownKey},     // Ctrl+F1 of old xterms
+                            {"\x1b[1;2A", kUnknownKey},  // Shift+Up
+                            {"\x1b[1;5P", kUnknownKey},  // Ctrl+F1
+                            {"\x1bO5P", kUnknownKey},    // Ctrl+F1 of old xterms
                             {"\x1b[99~", kUnknownKey},
                             {"\x1b[?1;2c", kUnknownKey},  // a private reply
                             {"\x1b[[Z", kUnknownKey},
-                            {"\x1b[2$", kUnknownKey},     // rxvt Shift+Ins
-                            {"\x1b[3^", kUnknownKey},     // rxvt Ctrl+Del
-                            {"\x1bx", kUnknownKey},       // Alt+x
+                            {"\x1b[2$", kUnknownKey},       // rxvt Shift+Ins
+                            {"\x1b[3^", kUnknownKey},       // rxvt Ctrl+Del
+                            {"\x1bx", kUnknownKey},         // Alt+x
                             {"\x1b\xd0\xb4", kUnknownKey},  // Alt+д
-                            {"\x1b[1;", kUnknownKey},     // cut short, given up after the wait
+                            {"\x1b[1;", kUnknownKey},       // cut short, given up after the wait
                         });
 }
 
@@ -154,16 +156,20 @@ TEST(KeyDecoder, SplitsSeveralKeysInOneRead) {
             (std::vector<std::string>{ext(scan::kF1), ext(scan::kCtrlLeft), "\xA4", "q"}));
   EXPECT_EQ(decodeAll("\x1b\x1b[A"), (std::vector<std::string>{"\x1b", ext(scan::kUp)}));
   EXPECT_EQ(decodeAll("\x1b\r"), (std::vector<std::string>{"\x1b", "\r"}));
-  EXPECT_EQ(decodeAll("a\x03" "b"), (std::vector<std::string>{"a", kBreak, "b"}));
+  EXPECT_EQ(decodeAll("a\x03"
+                      "b"),
+            (std::vector<std::string>{"a", kBreak, "b"}));
   // A broken sequence ends at the byte that cannot belong to it.
   EXPECT_EQ(decodeAll("\x1b[1\r"), (std::vector<std::string>{kUnknownKey, "\r"}));
 }
 
 TEST(KeyDecoder, KeepsAPartialSequenceForTheNextRead) {
+  // clang-format off
   const std::vector<std::pair<std::string, std::string>> sequences = {
       {"\x1b[1;5D", ext(scan::kCtrlLeft)}, {"\x1bOP", ext(scan::kF1)},  {"\x1b[[E", ext(scan::kF5)},
       {"\x1b[15~", ext(scan::kF5)},        {"\xd0\xb4", "\xA4"},         {"\xe2\x95\x94", "\xC9"},
   };
+  // clang-format on
   for (const auto& [bytes, expected] : sequences) {
     for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
       KeyDecoder decoder;
@@ -260,14 +266,18 @@ TEST_F(Keyboard, CyrillicInTwoReads) {
 TEST_F(Keyboard, TypeAheadHoldsFifteenKeysAndLosesTheRest) {
   platform.type("abcdefghijklmnopqrst");
   std::string taken;
-  for (std::string key = pollKey(con); !key.empty(); key = pollKey(con)) taken += key;
+  for (std::string key = pollKey(con); !key.empty(); key = pollKey(con)) {
+    taken += key;
+  }
   EXPECT_EQ(taken, "abcdefghijklmno");
 }
 
 TEST_F(Keyboard, BreakKeyIsThrownByPollAndDiscardsTypeAhead) {
   platform.type("ab");
   EXPECT_EQ(pollKey(con), "a");
-  platform.type("c\x03" "d");
+  platform.type(
+      "c\x03"
+      "d");
   EXPECT_THROW(pollKey(con), BreakKey);
   EXPECT_TRUE(con.keyboard.typeAhead.empty());
 }

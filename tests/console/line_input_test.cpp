@@ -20,6 +20,7 @@ using Result = NumberConversion::Result;
 // Conversions
 
 TEST(ConvertNumberLine, AcceptsNumbersAsTyped) {
+  // clang-format off
   const struct {
     const char* line;
     float value;
@@ -37,6 +38,7 @@ TEST(ConvertNumberLine, AcceptsNumbersAsTyped) {
       {"16777217", 16777216.0f}, {"16777219", 16777220.0f},
       {"16777217.0000000001", 16777218.0f}, {"0.1000000000000000055511151231257827", 0.1f},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const NumberConversion n = convertNumberLine(c.line);
     EXPECT_EQ(n.result, Result::Accepted) << '"' << c.line << '"';
@@ -45,8 +47,8 @@ TEST(ConvertNumberLine, AcceptsNumbersAsTyped) {
 }
 
 TEST(ConvertNumberLine, RejectsAnythingLeftOver) {
-  for (const char* line : {"12,5", "12abc", "abc", "1.2.3", "1E", "1e+", "&H", "&", "&8", "-", "+",
-                           ".", "12!!", "1e3x", "0x10", "5 5e", "\xA4"}) {
+  for (const char* line : {"12,5", "12abc", "abc", "1.2.3", "1E", "1e+", "&H", "&", "&8", "-", "+", ".",
+                           "12!!", "1e3x", "0x10", "5 5e", "\xA4"}) {
     EXPECT_EQ(convertNumberLine(line).result, Result::Redo) << '"' << line << '"';
   }
 }
@@ -59,6 +61,7 @@ TEST(ConvertNumberLine, TooLargeForSinglePrecisionIsOverflow) {
 }
 
 TEST(ConvertNumberPrefix, TakesTheNumberAtTheStartOfAField) {
+  // clang-format off
   const struct {
     const char* text;
     bool found;
@@ -70,6 +73,7 @@ TEST(ConvertNumberPrefix, TakesTheNumberAtTheStartOfAField) {
       {"1 2x", true, 12.0f, 3},  {"1E", true, 1.0f, 1},   {"1E5,", true, 1e5f, 3},
       {"-x", false, 0.0f, 0},    {"&H1Fg", true, 31.0f, 4}, {"3#4", true, 3.0f, 2},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const NumberPrefix p = convertNumberPrefix(c.text);
     EXPECT_EQ(p.found, c.found) << '"' << c.text << '"';
@@ -132,7 +136,9 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 // Scripts the bytes one read each, as a typist sends them: a whole script in
 // one read would overflow the 15 keys of the type-ahead.
 void typeKeys(HeadlessPlatform& platform, const std::string& bytes) {
-  for (const char b : bytes) platform.type(std::string(1, b));
+  for (const char b : bytes) {
+    platform.type(std::string(1, b));
+  }
 }
 
 struct LineInput : ::testing::Test {
@@ -191,7 +197,10 @@ TEST_F(LineInput, EditingKeys) {
       {"tab inserts", "ab" + kLeft + kIns + "\t", "a" + blanks(7) + "b", 0},
       {"function keys do nothing", "a" + kF1 + kF6 + "b", "ab", 0},
       {"up and down beep", "a" + kUp + "b" + kDown, "ab", 2},
-      {"control keys beep", "a\x01\x1a" "b", "ab", 2},
+      {"control keys beep",
+       "a\x01\x1a"
+       "b",
+       "ab", 2},
   };
   for (const auto& c : cases) {
     TestConsole fresh;
@@ -207,9 +216,7 @@ TEST_F(LineInput, EditingKeys) {
   }
 }
 
-TEST_F(LineInput, ReturnsTheEditedLine) {
-  EXPECT_EQ(typed("my gaem" + kLeft + kLeft + "me\r"), "my game");
-}
+TEST_F(LineInput, ReturnsTheEditedLine) { EXPECT_EQ(typed("my gaem" + kLeft + kLeft + "me\r"), "my game"); }
 
 TEST_F(LineInput, DeletionRewritesTheRestAndBlanksTheFreedCell) {
   setColour(con, 14);
@@ -349,7 +356,9 @@ TEST_F(LineInput, ALongLineWrapsScrollsAndIsRewrittenInPlace) {
   printText(con, "second", PrintEnding::NoEnd);
   placeCursor(con, 24, 1);
   std::string digits;
-  for (int i = 0; i < 10; ++i) digits += "0123456789";
+  for (int i = 0; i < 10; ++i) {
+    digits += "0123456789";
+  }
   // 71 characters fit after the prompt; the 72nd scrolls the text window once.
   // Rewriting the line after an insertion and a deletion scrolls nothing more.
   typeKeys(platform, digits + kHome + kIns + "y" + kEnd + kBackspace + kHome + "\r");

@@ -53,11 +53,10 @@ TEST_F(Pacing, AKeyIsReadInThePassItArrivesIn) {
     Duration arrival;
     long pass;
   } cases[] = {
-      {2ms, 1234500ns, 1},  // before the first pass is over
-      {2ms, 2ms, 2},        // exactly at the start of the second
-      {2ms, 1234500us, 618},  // 1234.5 ms lies in [1234, 1236)
-      {2ms, 999999us, 500},
-      {50us, 1234500ns, 25},  // [1200, 1250) us
+      {2ms, 1234500ns, 1},                           // before the first pass is over
+      {2ms, 2ms, 2},                                 // exactly at the start of the second
+      {2ms, 1234500us, 618},                         // 1234.5 ms lies in [1234, 1236)
+      {2ms, 999999us, 500},  {50us, 1234500ns, 25},  // [1200, 1250) us
   };
   for (const auto& c : cases) {
     TestConsole fresh;
@@ -71,7 +70,7 @@ TEST_F(Pacing, AKeyIsReadInThePassItArrivesIn) {
 }
 
 TEST_F(Pacing, ABurstOfKeysIsTakenOnePerPass) {
-  t.platform.type("abc", 10ms);  // one read brings three keys, in pass 6
+  t.platform.type("abc", 10ms);      // one read brings three keys, in pass 6
   t.platform.type("\x1bOP", 100ms);  // F1 at 110 ms: pass 56
   EXPECT_EQ(runPasses(con, 500, 2ms),
             (std::vector<KeyRead>{{6, "a"}, {7, "b"}, {8, "c"}, {56, extendedKey(scan::kF1)}}));

@@ -10,7 +10,9 @@ namespace {
 
 std::vector<float> draws(Generator generator, int count) {
   std::vector<float> values;
-  for (int i = 0; i < count; ++i) values.push_back(randomUniform(generator));
+  for (int i = 0; i < count; ++i) {
+    values.push_back(randomUniform(generator));
+  }
   return values;
 }
 
@@ -56,10 +58,8 @@ TEST(Random, ReseedingTakesTheTimeOfDayAsADouble) {
     std::uint32_t before;
     std::uint32_t after;
   } cases[] = {
-      {{12, 0, 0, 0}, 0x050000, 0x58E500},
-      {{12, 0, 0, 0}, 0xFFFFC3, 0x58E5C3},
-      {{23, 59, 59, 99}, 0xB49EC3, 0x570AC3},
-      {{0, 0, 0, 1}, 0x123456, 0x456556},
+      {{12, 0, 0, 0}, 0x050000, 0x58E500},    {{12, 0, 0, 0}, 0xFFFFC3, 0x58E5C3},
+      {{23, 59, 59, 99}, 0xB49EC3, 0x570AC3}, {{0, 0, 0, 1}, 0x123456, 0x456556},
       {{0, 0, 0, 0}, 0x123456, 0x000056},
   };
   for (const auto& c : cases) {

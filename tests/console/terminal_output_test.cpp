@@ -36,7 +36,9 @@ TEST(TerminalOutput, FirstFrameClearsAndPaintsEveryCellRowByRow) {
   const Grid blank{};
   std::string body = "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m";
   for (int row = 1; row <= kRows; ++row) {
-    if (row > 1) body += "\x1b[" + std::to_string(row) + "H";
+    if (row > 1) {
+      body += "\x1b[" + std::to_string(row) + "H";
+    }
     body += std::string(kColumns, ' ');
   }
   body += "\x1b[?25l";
@@ -58,7 +60,9 @@ TEST_F(PaintedTerminal, OnlyLargeUpdatesAreBracketedAsSynchronizedOutput) {
   const std::string dayChange = next();
   EXPECT_EQ(dayChange.find(kBegin), std::string::npos) << "a one-cell change needs no brackets";
   for (int column = 1; column <= kColumns; ++column) {
-    for (int row = 1; row <= 10; ++row) at(grid, row, column) = Cell{'x', 2};
+    for (int row = 1; row <= 10; ++row) {
+      at(grid, row, column) = Cell{'x', 2};
+    }
   }
   const std::string frame = next();
   EXPECT_EQ(frame.substr(0, kBegin.size()), kBegin);
@@ -132,7 +136,9 @@ TEST(TerminalOutput, EachColourHasItsSgrWithBlackBackground) {
     constexpr std::uint8_t kBase = 31;
     TerminalView view;
     Grid grid{};
-    for (Cell& cell : grid) cell.colour = kBase;
+    for (Cell& cell : grid) {
+      cell.colour = kBase;
+    }
     encodeFrame(view, grid, ScreenCursor{}, mode);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.colour);
@@ -141,7 +147,8 @@ TEST(TerminalOutput, EachColourHasItsSgrWithBlackBackground) {
       const std::string& sgr = mode == ColourMode::Sixteen ? c.sixteen : c.trueColour;
       const std::string base =
           mode == ColourMode::Sixteen ? "\x1b[0;5;97;40m" : "\x1b[0;5;38;2;255;255;255;48;2;0;0;0m";
-      EXPECT_EQ(encodeFrame(view, grid, ScreenCursor{}, mode), std::string("\x1b[7H" + sgr + "#" + base + "#"));
+      EXPECT_EQ(encodeFrame(view, grid, ScreenCursor{}, mode),
+                std::string("\x1b[7H" + sgr + "#" + base + "#"));
       at(grid, 7, 1) = Cell{' ', kBase};
       at(grid, 7, 2) = Cell{' ', kBase};
       encodeFrame(view, grid, ScreenCursor{}, mode);
@@ -193,9 +200,9 @@ TEST(TerminalOutput, ColourModeFollowsWhatTheTerminalAnnounces) {
       {{"screen", nullptr, false, true}, kTrue},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.signs.term ? c.signs.term : "(no TERM)") + " COLORTERM=" +
-                 (c.signs.colorterm ? c.signs.colorterm : "(unset)") + (c.signs.insideTmux ? " in tmux" : "") +
-                 (c.signs.terminfoRgb ? " RGB" : ""));
+    SCOPED_TRACE(std::string(c.signs.term ? c.signs.term : "(no TERM)") +
+                 " COLORTERM=" + (c.signs.colorterm ? c.signs.colorterm : "(unset)") +
+                 (c.signs.insideTmux ? " in tmux" : "") + (c.signs.terminfoRgb ? " RGB" : ""));
     EXPECT_EQ(colourModeFor(c.signs), c.mode);
   }
 }

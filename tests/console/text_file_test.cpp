@@ -34,7 +34,9 @@ RuntimeError errorOf(const std::function<void()>& action) {
 
 std::set<std::string> filesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
   return names;
 }
 
@@ -79,7 +81,8 @@ TEST_F(TextFiles, NextZonePadsToTheFourteenColumnZones) {
               writeText(con, "gruz.dll", PrintEnding::NextZone);
               writeNumber(con, 1.0f, PrintEnding::LineEnd);
             }),
-            "gruz.dll      " " 1 \r\n");
+            "gruz.dll      "
+            " 1 \r\n");
   // An item that ends on a zone boundary is followed by a whole zone; a
   // line end starts the count again.
   EXPECT_EQ(written([&] {
@@ -95,20 +98,25 @@ TEST_F(TextFiles, TheColumnCounterCountsPrintableCodesOnly) {
     std::string text;
     std::size_t blanks;
   } cases[] = {
-      {"ab\ncd", 10},         // a line feed does not count
-      {"ab\x01\x1f" "c", 11},  // nor do other control codes
+      {"ab\ncd", 10},  // a line feed does not count
+      {"ab\x01\x1f"
+       "c",
+       11},                           // nor do other control codes
       {std::string("Налоги"_cp), 8},  // code page 866 letters do
-      {"ab\rcd", 12},         // a carriage return starts the count again
+      {"ab\rcd", 12},                 // a carriage return starts the count again
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(written([&] { writeText(con, c.text, PrintEnding::NextZone); }), c.text + std::string(c.blanks, ' '))
+    EXPECT_EQ(written([&] { writeText(con, c.text, PrintEnding::NextZone); }),
+              c.text + std::string(c.blanks, ' '))
         << cp866::toUtf8(c.text);
   }
 }
 
 TEST_F(TextFiles, TwentySixZerosWrapTheEightBitCounter) {
   const std::string line = written([&] {
-    for (int i = 1; i <= 25; ++i) writeNumber(con, 0.0f, PrintEnding::NextZone);
+    for (int i = 1; i <= 25; ++i) {
+      writeNumber(con, 0.0f, PrintEnding::NextZone);
+    }
     writeNumber(con, 0.0f, PrintEnding::LineEnd);
   });
   ASSERT_EQ(line.size(), 343u + 2u);
@@ -184,7 +192,9 @@ TEST_F(TextFiles, NamesAreStoredInUtf8AndFoundAgainByTheSameTypedName) {
 }
 
 TEST_F(TextFiles, PatternsMatchNamesReadBackFromUtf8) {
-  for (const char* name : {"тест.SAV", "тост.SAV", "тесто.SAV", "日本.SAV", "T.SAV"}) dir.write(name, "x");
+  for (const char* name : {"тест.SAV", "тост.SAV", "тесто.SAV", "日本.SAV", "T.SAV"}) {
+    dir.write(name, "x");
+  }
   deleteFile(con, "т?ст.sav"_cp);  // "?" is one letter, though two bytes on disk
   EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"тесто.SAV", "日本.SAV", "T.SAV"}));
   deleteFile(con, "*.sav");
@@ -228,7 +238,9 @@ TEST_F(TextFiles, ReadsNumbersFieldByField) {
   for (const auto& c : cases) {
     dir.write("IN.TXT", c.content);
     openForReading(con, "in.txt");
-    for (const float expected : c.values) EXPECT_EQ(readNumber(con), expected) << c.content;
+    for (const float expected : c.values) {
+      EXPECT_EQ(readNumber(con), expected) << c.content;
+    }
     EXPECT_EQ(errorOf([&] { readNumber(con); }).message, kInputPastEnd) << c.content;
     closeAllFiles(con);
   }
@@ -250,7 +262,9 @@ TEST_F(TextFiles, ReadingPastTheNumbersOrBeyondSinglePrecisionEndsTheProgram) {
   for (const auto& c : cases) {
     dir.write("IN.TXT", c.content);
     openForReading(con, "IN.TXT");
-    for (int i = 0; i < c.goodReads; ++i) readNumber(con);
+    for (int i = 0; i < c.goodReads; ++i) {
+      readNumber(con);
+    }
     EXPECT_EQ(errorOf([&] { readNumber(con); }).message, c.message) << c.content;
     closeAllFiles(con);
   }
@@ -275,10 +289,12 @@ TEST_F(TextFiles, FailuresToOpenAreReportedByTheirCause) {
       {"read an empty name", [&] { openForReading(con, ""); }, kBadFileName},
       {"write a name ending in a slash", [&] { openForWriting(con, "folder/"); }, kBadFileName},
       {"write a name too long", [&] { openForWriting(con, longName); }, kBadFileName},
-      {"write with no file left", [&] {
+      {"write with no file left",
+       [&] {
          const ScopedLimit noFiles(RLIMIT_NOFILE, 0);
          openForWriting(con, "x.sav");
-       }, kTooManyFiles},
+       },
+       kTooManyFiles},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf(c.action).message, c.message) << c.what;
@@ -317,7 +333,9 @@ TEST_F(TextFiles, AFailedWriteKeepsTheOldFileByteForByte) {
   const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   const RuntimeError error = errorOf([&] {
     openForWriting(con, "game.sav");
-    for (int i = 0; i < 100; ++i) writeNumber(con, 12345.0f, PrintEnding::NextZone);
+    for (int i = 0; i < 100; ++i) {
+      writeNumber(con, 12345.0f, PrintEnding::NextZone);
+    }
     const ScopedLimit smallFiles(RLIMIT_FSIZE, 256);
     closeAllFiles(con);
   });
@@ -360,7 +378,9 @@ TEST_F(TextFiles, FileNumberOneIsUsedOnceAndInItsMode) {
 }
 
 TEST_F(TextFiles, DeletesByNameAndByPattern) {
-  for (const char* name : {"A.SAV", "B.SAV", "AB.SAV", "C.TXT", "lower.sav", ".HIDDEN.SAV"}) dir.write(name, "x");
+  for (const char* name : {"A.SAV", "B.SAV", "AB.SAV", "C.TXT", "lower.sav", ".HIDDEN.SAV"}) {
+    dir.write(name, "x");
+  }
   fs::create_directory(dir.path() / "D.SAV");
   deleteFile(con, "c.txt");
   deleteFile(con, "?.sav");

@@ -57,7 +57,7 @@ TEST_F(Tones, KeysTypedWhileWaitingAreKeptAndTheBreakKeyIsHeard) {
 TEST_F(Tones, ZeroTicksSilencesAndVeryShortTonesSoundNothing) {
   const TimePoint start = t.platform.now();
   playTone(con, 100, 5.0f);
-  playTone(con, 100, 0.0f);  // silences it: the next need not wait
+  playTone(con, 100, 0.0f);   // silences it: the next need not wait
   playTone(con, 500, 0.02f);  // under 1/44 tick
   EXPECT_EQ(t.platform.tones.size(), 1u);
   playTone(con, 0, 1.0f);  // 0 Hz: a pause that sounds nothing, still queued
@@ -67,6 +67,7 @@ TEST_F(Tones, ZeroTicksSilencesAndVeryShortTonesSoundNothing) {
 }
 
 TEST_F(Tones, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
+  // clang-format off
   const struct {
     int hertz;
     float ticks;
@@ -79,6 +80,7 @@ TEST_F(Tones, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
       {500, std::numeric_limits<float>::quiet_NaN(), false},
       {500, std::numeric_limits<float>::infinity(), false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TestConsole fresh;
     if (c.legal) {

@@ -29,9 +29,7 @@ constexpr std::string_view kLegend = "F - ошибка, C - команда, G - 
 struct DemoTest : ::testing::Test {
   TempDir folder;  // for anything the demo or its children leave behind
 
-  static void awaitPicture(PtyScreen& screen) {
-    ASSERT_TRUE(screen.waitForText(kLegend)) << screen.dump();
-  }
+  static void awaitPicture(PtyScreen& screen) { ASSERT_TRUE(screen.waitForText(kLegend)) << screen.dump(); }
   static void expectPicture(const PtyScreen& screen) {
     EXPECT_EQ(screen.text(kBoxRow, 1, 22), "╔════════════════════╗") << screen.dump();
     EXPECT_EQ(screen.text(kBoxRow + 1, 1, 22), "║ Налоги  Бунт Зерно ║") << screen.dump();
@@ -43,7 +41,9 @@ TEST_F(DemoTest, ShowsRealGlyphsAndColoursInBothColourModes) {
   for (const std::string colorterm : {"", "COLORTERM=truecolor"}) {
     SCOPED_TRACE(colorterm);
     PtyOptions options;
-    if (!colorterm.empty()) options.environment.push_back(colorterm);
+    if (!colorterm.empty()) {
+      options.environment.push_back(colorterm);
+    }
     PtyScreen screen(programPath("console_demo"), options);
     awaitPicture(screen);
     expectPicture(screen);
@@ -82,7 +82,8 @@ TEST_F(DemoTest, ShowsRealGlyphsAndColoursInBothColourModes) {
 TEST_F(DemoTest, TwentyFourBitColourOnlyWhereTheTerminalPassesItOn) {
   // An entry of our own that announces 24-bit colour by its RGB flag.
   const auto terminfo = folder.path() / "terminfo";
-  std::ofstream(folder.path() / "rgb.src") << "velmor-rgb|xterm-256color with RGB,\n\tRGB, use=xterm-256color,\n";
+  std::ofstream(folder.path() / "rgb.src")
+      << "velmor-rgb|xterm-256color with RGB,\n\tRGB, use=xterm-256color,\n";
   const std::string compile =
       "tic -x -o '" + terminfo.string() + "' '" + (folder.path() / "rgb.src").string() + "'";
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
@@ -104,7 +105,9 @@ TEST_F(DemoTest, TwentyFourBitColourOnlyWhereTheTerminalPassesItOn) {
     PtyOptions options;
     options.environment = c.environment;
     std::string trace;
-    for (const std::string& entry : c.environment) trace += entry + " ";
+    for (const std::string& entry : c.environment) {
+      trace += entry + " ";
+    }
     SCOPED_TRACE(trace);
     PtyScreen screen(programPath("console_demo"), options);
     awaitPicture(screen);
@@ -217,7 +220,9 @@ TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints
   PtyScreen screen(shell);
   awaitPicture(screen);
   std::vector<std::string> picture;
-  for (int row = 1; row <= 25; ++row) picture.push_back(screen.rowText(row));
+  for (int row = 1; row <= 25; ++row) {
+    picture.push_back(screen.rowText(row));
+  }
   screen.send("\x1a");
   ASSERT_TRUE(screen.waitForText("stopped 148")) << screen.dump();
   // The shell's lines start on row 25, below the picture, and scroll it up
@@ -225,7 +230,8 @@ TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints
   EXPECT_TRUE(screen.waitForText("Stopped", 0ms)) << screen.dump();
   EXPECT_EQ(screen.text(25, 1, 11), "stopped 148") << screen.dump();
   for (int row = 1; row <= 23; ++row) {
-    EXPECT_EQ(screen.rowText(row), picture[static_cast<std::size_t>(row)]) << "row " << row << "\n" << screen.dump();
+    EXPECT_EQ(screen.rowText(row), picture[static_cast<std::size_t>(row)]) << "row " << row << "\n"
+                                                                           << screen.dump();
   }
   EXPECT_TRUE(isRestored(screen.modes()));
   EXPECT_TRUE(screen.cursor().visible);

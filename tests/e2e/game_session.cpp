@@ -48,22 +48,32 @@ bool reachMainMenu(std::span<PtyScreen* const> screens) {
   const auto titleShown = [](const PtyScreen& screen) { return screen.glyph(1, 4) == "╔"; };
   // A blank about every 20 ms ends each intro phase early, the shortest
   // lasting 100 ms; one that reaches the title or the menu does nothing.
-  const auto slice =
-      std::max(std::chrono::milliseconds(5), std::chrono::milliseconds(20) / static_cast<int>(screens.size()));
+  const auto slice = std::max(std::chrono::milliseconds(5),
+                              std::chrono::milliseconds(20) / static_cast<int>(screens.size()));
   const auto giveUp = std::chrono::steady_clock::now() + scaledDeadline(kLongWait);
   for (;;) {
     bool allShown = true;
     for (PtyScreen* screen : screens) {
-      if (titleShown(*screen)) continue;
+      if (titleShown(*screen)) {
+        continue;
+      }
       allShown = false;
       screen->send(" ");
     }
-    if (allShown) break;
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
-    for (PtyScreen* screen : screens) screen->pumpFor(slice);
+    if (allShown) {
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      return false;
+    }
+    for (PtyScreen* screen : screens) {
+      screen->pumpFor(slice);
+    }
   }
   for (PtyScreen* screen : screens) {
-    if (!waitUntil(*screen, [&] { return showsMainMenu(*screen); })) return false;
+    if (!waitUntil(*screen, [&] { return showsMainMenu(*screen); })) {
+      return false;
+    }
   }
   return true;
 }

@@ -60,7 +60,9 @@ template <typename Condition>
 bool waitUntil(PtyScreen& screen, Condition condition, std::chrono::milliseconds timeout = kLongWait) {
   const auto giveUp = std::chrono::steady_clock::now() + scaledDeadline(timeout);
   while (screen.midUpdate() || !condition()) {
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      return false;
+    }
     screen.pumpFor(std::chrono::milliseconds(20));
   }
   return true;

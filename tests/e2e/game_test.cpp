@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
-#include <set>
 #include <vector>
 
 #include "e2e/game_session.h"
@@ -87,11 +87,15 @@ struct Shown {
 ::testing::AssertionResult eventuallyShows(PtyScreen& screen, const std::vector<Shown>& texts) {
   const auto missing = [&]() -> const Shown* {
     for (const Shown& shown : texts) {
-      if (screen.text(shown.row, shown.column, glyphCount(shown.text)) != shown.text) return &shown;
+      if (screen.text(shown.row, shown.column, glyphCount(shown.text)) != shown.text) {
+        return &shown;
+      }
     }
     return nullptr;
   };
-  if (waitUntil(screen, [&] { return missing() == nullptr; })) return ::testing::AssertionSuccess();
+  if (waitUntil(screen, [&] { return missing() == nullptr; })) {
+    return ::testing::AssertionSuccess();
+  }
   const Shown& first = *missing();
   return ::testing::AssertionFailure() << "row " << first.row << " column " << first.column << " shows \""
                                        << screen.text(first.row, first.column, glyphCount(first.text))
@@ -148,7 +152,9 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
     }
   };
   overlay(22, 30, kReminder, 12);
-  for (const Field& field : fields) overlay(field.row, field.column, field.text, field.colour);
+  for (const Field& field : fields) {
+    overlay(field.row, field.column, field.text, field.colour);
+  }
 
   for (int row = 1; row <= 23; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -174,7 +180,9 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
 std::vector<std::string> numbersOf(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> numbers;
-  for (std::string number; in >> number;) numbers.push_back(number);
+  for (std::string number; in >> number;) {
+    numbers.push_back(number);
+  }
   return numbers;
 }
 
@@ -207,7 +215,9 @@ TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
   EXPECT_EQ(content.find('\n'), content.size() - 1) << "one line only";
   const std::vector<std::string> numbers = numbersOf(content);
   ASSERT_EQ(numbers.size(), 26u) << content;
-  for (const std::string& number : numbers) EXPECT_TRUE(matches(number, "-?[0-9]*\\.?[0-9]+")) << number;
+  for (const std::string& number : numbers) {
+    EXPECT_TRUE(matches(number, "-?[0-9]*\\.?[0-9]+")) << number;
+  }
   const std::vector<std::string> start = {
       std::to_string(100 - price), "10", "10", "10", "105", "5", "6", "0", "0", "1", "1"};
   EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + 11), start) << content;
@@ -280,7 +290,9 @@ TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
 
   int reportRow = 0;
   for (int row = 1; row <= 25; ++row) {
-    if (screen.rowText(row).starts_with("File not found")) reportRow = row;
+    if (screen.rowText(row).starts_with("File not found")) {
+      reportRow = row;
+    }
   }
   ASSERT_NE(reportRow, 0) << screen.dump();
   EXPECT_TRUE(
@@ -303,7 +315,9 @@ TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
 // The stock and price columns of the five goods, rows 4 to 8.
 std::vector<std::string> marketOf(const PtyScreen& screen) {
   std::vector<std::string> rows;
-  for (int row = 4; row <= 8; ++row) rows.push_back(screen.text(row, 41, 18));
+  for (int row = 4; row <= 8; ++row) {
+    rows.push_back(screen.text(row, 41, 18));
+  }
   return rows;
 }
 

@@ -23,9 +23,13 @@ constexpr const char* kScriptDir = VELMOR_SCRIPT_DIR;
 
 std::vector<std::string> linesOf(const std::string& name) {
   std::ifstream in(std::string(kScriptDir) + "/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("no key script " + name);
+  if (!in) {
+    throw std::runtime_error("no key script " + name);
+  }
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -34,13 +38,17 @@ const std::map<std::string, std::string>& keyBytes() {
   static const std::map<std::string, std::string> keys = [] {
     std::map<std::string, std::string> table;
     for (const std::string& line : linesOf("keys.txt")) {
-      if (line.empty() || line[0] == '#') continue;
+      if (line.empty() || line[0] == '#') {
+        continue;
+      }
       std::istringstream in(line);
       std::string name;
       std::string browserKey;
       in >> name >> browserKey;
       std::string bytes;
-      for (std::string hex; in >> hex;) bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
+      for (std::string hex; in >> hex;) {
+        bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
+      }
       table[name] = bytes;
     }
     return table;
@@ -50,7 +58,9 @@ const std::map<std::string, std::string>& keyBytes() {
 
 int glyphCount(std::string_view text) {
   int count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (const char c : text) {
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
   return count;
 }
 
@@ -66,9 +76,13 @@ Step parse(int number, const std::string& line) {
   const std::size_t open = line.find('"');
   const std::size_t close = line.rfind('"');
   std::istringstream head(line.substr(0, open));
-  for (std::string word; head >> word;) step.words.push_back(word);
+  for (std::string word; head >> word;) {
+    step.words.push_back(word);
+  }
   if (open != std::string::npos) {
-    if (close == open) throw std::runtime_error("line " + std::to_string(number) + ": an open quote");
+    if (close == open) {
+      throw std::runtime_error("line " + std::to_string(number) + ": an open quote");
+    }
     step.text = line.substr(open + 1, close - open - 1);
     std::istringstream tail(line.substr(close + 1));
     tail >> step.after;
@@ -93,7 +107,9 @@ struct Run {
   void pump(std::chrono::milliseconds slice = 10ms) {
     screen.pumpFor(slice);
     std::string now = goldenForm(screen);
-    if (seen.empty() || seen.back() != now) seen.push_back(std::move(now));
+    if (seen.empty() || seen.back() != now) {
+      seen.push_back(std::move(now));
+    }
   }
 
   ::testing::AssertionResult failure(const Step& step, const std::string& what) const {
@@ -161,7 +177,9 @@ struct Run {
             break;
           }
         }
-        if (failing == nullptr) return ::testing::AssertionSuccess();
+        if (failing == nullptr) {
+          return ::testing::AssertionSuccess();
+        }
       }
       if (std::chrono::steady_clock::now() >= giveUp) {
         return failing != nullptr ? failure(*failing, why)
@@ -177,12 +195,18 @@ struct Run {
     const std::size_t dash = range.find('-');
     const std::size_t first = std::stoul(range.substr(0, dash));
     const std::size_t last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1));
-    if (first < 1 || last > screens.size() || first > last) return failure(step, "no such golden screens");
+    if (first < 1 || last > screens.size() || first > last) {
+      return failure(step, "no such golden screens");
+    }
     const auto giveUp = std::chrono::steady_clock::now() + scaledDeadline(kLongWait);
     for (std::size_t n = first; n <= last; ++n) {
       for (;;) {
-        while (matched < seen.size() && seen[matched] != screens[n - 1]) ++matched;
-        if (matched < seen.size()) break;
+        while (matched < seen.size() && seen[matched] != screens[n - 1]) {
+          ++matched;
+        }
+        if (matched < seen.size()) {
+          break;
+        }
         if (std::chrono::steady_clock::now() >= giveUp) {
           return failure(step, "golden screen " + std::to_string(n) + " of " + step.words.at(1) +
                                    " did not show in order");
@@ -200,7 +224,9 @@ struct Run {
       screen.send(step.text);
     } else if (kind == "press") {
       const auto key = keyBytes().find(step.words.at(1));
-      if (key == keyBytes().end()) return failure(step, "no key " + step.words.at(1) + " in keys.txt");
+      if (key == keyBytes().end()) {
+        return failure(step, "no key " + step.words.at(1) + " in keys.txt");
+      }
       screen.send(key->second);
     } else if (kind == "skip-intro") {
       // The title draws its frame first, at the top left corner of the
@@ -208,7 +234,9 @@ struct Run {
       // 100 ms.
       const auto giveUp = std::chrono::steady_clock::now() + scaledDeadline(kLongWait);
       while (screen.glyph(1, 4) != "╔") {
-        if (std::chrono::steady_clock::now() >= giveUp) return failure(step, "the title did not show");
+        if (std::chrono::steady_clock::now() >= giveUp) {
+          return failure(step, "the title did not show");
+        }
         screen.send(" ");
         pump(20ms);
       }
@@ -216,8 +244,12 @@ struct Run {
       return golden(step);
     } else if (kind == "end") {
       const auto status = screen.waitForExit(kLongWait);
-      if (!status.has_value()) return failure(step, "the program did not end");
-      if (!WIFEXITED(*status)) return failure(step, "the program did not exit");
+      if (!status.has_value()) {
+        return failure(step, "the program did not end");
+      }
+      if (!WIFEXITED(*status)) {
+        return failure(step, "the program did not exit");
+      }
       if (WEXITSTATUS(*status) != std::stoi(step.words.at(1))) {
         return failure(step, "the exit status is " + std::to_string(WEXITSTATUS(*status)));
       }
@@ -232,7 +264,9 @@ struct Run {
 
 std::string goldenForm(const PtyScreen& screen) {
   std::string out;
-  for (int row = 1; row <= 25; ++row) out += screen.rowText(row) + "\n";
+  for (int row = 1; row <= 25; ++row) {
+    out += screen.rowText(row) + "\n";
+  }
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const int colour = screen.colour(row, column);
@@ -255,13 +289,19 @@ std::string goldenForm(const PtyScreen& screen) {
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Step step = parse(static_cast<int>(i + 1), lines[i]);
-    if (step.words.empty() || step.words[0].starts_with('#')) continue;
+    if (step.words.empty() || step.words[0].starts_with('#')) {
+      continue;
+    }
     if (isCheck(step)) {
       checks.push_back(step);
       continue;
     }
-    if (::testing::AssertionResult waited = flush(); !waited) return waited;
-    if (::testing::AssertionResult acted = run.act(step); !acted) return acted;
+    if (::testing::AssertionResult waited = flush(); !waited) {
+      return waited;
+    }
+    if (::testing::AssertionResult acted = run.act(step); !acted) {
+      return acted;
+    }
   }
   return flush();
 }

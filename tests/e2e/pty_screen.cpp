@@ -48,7 +48,9 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, bytes, length);
     if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno == EINTR || errno == EAGAIN) {
+        continue;
+      }
       return;
     }
     bytes += n;
@@ -60,7 +62,9 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
 std::size_t missingUtf8Bytes(const char* bytes, std::size_t length) {
   for (std::size_t back = 1; back <= std::min<std::size_t>(length, 4); ++back) {
     const auto c = static_cast<unsigned char>(bytes[length - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    if ((c & 0xC0) == 0x80) {
+      continue;  // a continuation byte: look further back
+    }
     const std::size_t size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     return size > back ? size - back : 0;
   }
@@ -73,7 +77,9 @@ void writeBack(const char* bytes, std::size_t length, void* user) {
 }
 
 int onTermProp(VTermProp prop, VTermValue* value, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
+  if (prop == VTERM_PROP_CURSORVISIBLE) {
+    *static_cast<bool*>(user) = value->boolean != 0;
+  }
   return 1;
 }
 
@@ -91,13 +97,19 @@ std::vector<std::string> environmentFor(const PtyOptions& options) {
              entry[name.size()] == '=';
     });
   };
-  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  for (const std::string_view name : {"COLORTERM", "TERM", "TMUX", "STY"}) remove(name);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    entries.emplace_back(*entry);
+  }
+  for (const std::string_view name : {"COLORTERM", "TERM", "TMUX", "STY"}) {
+    remove(name);
+  }
   entries.emplace_back("TERM=xterm-256color");
   for (const std::string& entry : options.environment) {
     const std::size_t equals = entry.find('=');
     remove(std::string_view(entry).substr(0, equals));
-    if (equals != std::string::npos) entries.push_back(entry);
+    if (equals != std::string::npos) {
+      entries.push_back(entry);
+    }
   }
   return entries;
 }
@@ -105,10 +117,14 @@ std::vector<std::string> environmentFor(const PtyOptions& options) {
 // A PC colour number from libvterm's colour: its index is in SGR order (red
 // is 1, blue 4), which is the PC order with bits 0 and 2 swapped.
 int pcColour(const VTermScreen* screen, VTermColor colour, bool isDefault) {
-  if (isDefault) return -1;
+  if (isDefault) {
+    return -1;
+  }
   if (VTERM_COLOR_IS_INDEXED(&colour)) {
     const int index = colour.indexed.idx;
-    if (index < 16) return (index & 10) | ((index & 1) << 2) | ((index & 4) >> 2);
+    if (index < 16) {
+      return (index & 10) | ((index & 1) << 2) | ((index & 4) >> 2);
+    }
     vterm_screen_convert_color_to_rgb(screen, &colour);
   }
   const Rgb rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
@@ -127,7 +143,9 @@ PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options) {
   const std::string path = program.string();
   const std::vector<std::string> entries = environmentFor(options);
   std::vector<char*> envp;
-  for (const std::string& entry : entries) envp.push_back(const_cast<char*>(entry.c_str()));
+  for (const std::string& entry : entries) {
+    envp.push_back(const_cast<char*>(entry.c_str()));
+  }
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   const std::string folder = options.workingDirectory.string();
@@ -136,9 +154,13 @@ PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options) {
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ < 0) {
+    throw std::runtime_error("forkpty failed");
+  }
   if (pid_ == 0) {
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+      ::_exit(126);
+    }
     ::execve(argv[0], argv, envp.data());
     ::_exit(127);
   }
@@ -176,9 +198,13 @@ void PtyScreen::resize(int rows, int columns) {
 }
 
 bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
-  if (closed_) return false;
+  if (closed_) {
+    return false;
+  }
   pollfd fd{master_, POLLIN, 0};
-  if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return true;
+  if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) {
+    return true;
+  }
   char buffer[65536];
   ssize_t n = ::read(master_, buffer, sizeof buffer - 3);  // room for a character's rest
   if (n > 0) {
@@ -188,9 +214,13 @@ bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
     // read first; the program wrote it in the same write.
     for (std::size_t missing = missingUtf8Bytes(buffer, static_cast<std::size_t>(n)); missing > 0;) {
       pollfd rest{master_, POLLIN, 0};
-      if (::poll(&rest, 1, 100) <= 0) break;
+      if (::poll(&rest, 1, 100) <= 0) {
+        break;
+      }
       const ssize_t more = ::read(master_, buffer + n, missing);
-      if (more <= 0) break;
+      if (more <= 0) {
+        break;
+      }
       n += more;
       missing -= static_cast<std::size_t>(more);
     }
@@ -217,24 +247,33 @@ bool PtyScreen::waitForText(std::string_view text, std::chrono::milliseconds tim
   const auto giveUp = Clock::now() + scaledDeadline(timeout);
   for (;;) {
     for (int row = 1; row <= rows_ && !midUpdate(); ++row) {
-      if (rowText(row).find(text) != std::string::npos) return true;
+      if (rowText(row).find(text) != std::string::npos) {
+        return true;
+      }
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-    if (left <= 0ms || closed_) return false;
+    if (left <= 0ms || closed_) {
+      return false;
+    }
     pumpOnce(std::min(left, 20ms));
   }
 }
 
-bool PtyScreen::waitForTextAt(int row, int column, std::string_view text,
-                              std::chrono::milliseconds timeout) {
+bool PtyScreen::waitForTextAt(int row, int column, std::string_view text, std::chrono::milliseconds timeout) {
   const auto giveUp = Clock::now() + scaledDeadline(timeout);
   const std::u8string_view u8(reinterpret_cast<const char8_t*>(text.data()), text.size());
   int glyphs = 0;
-  for (const char8_t c : u8) glyphs += (c & 0xC0) != 0x80;
+  for (const char8_t c : u8) {
+    glyphs += (c & 0xC0) != 0x80;
+  }
   for (;;) {
-    if (!midUpdate() && this->text(row, column, glyphs) == text) return true;
+    if (!midUpdate() && this->text(row, column, glyphs) == text) {
+      return true;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-    if (left <= 0ms || closed_) return false;
+    if (left <= 0ms || closed_) {
+      return false;
+    }
     pumpOnce(std::min(left, 20ms));
   }
 }
@@ -243,8 +282,12 @@ void PtyScreen::pumpFor(std::chrono::milliseconds duration) {
   const auto until = Clock::now() + duration;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (left <= 0ms) return;
-    if (!pumpOnce(std::min(left, 20ms))) ::poll(nullptr, 0, static_cast<int>(std::min(left, 20ms).count()));
+    if (left <= 0ms) {
+      return;
+    }
+    if (!pumpOnce(std::min(left, 20ms))) {
+      ::poll(nullptr, 0, static_cast<int>(std::min(left, 20ms).count()));
+    }
   }
 }
 
@@ -253,28 +296,42 @@ std::optional<int> PtyScreen::waitForExit(std::chrono::milliseconds timeout) {
   for (;;) {
     if (!status_) {
       int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      }
     }
     // All output is read before the status counts, so the screen is final.
-    if (status_ && closed_) return status_;
+    if (status_ && closed_) {
+      return status_;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-    if (left <= 0ms) return status_;
-    if (!pumpOnce(std::min(left, 20ms))) ::poll(nullptr, 0, 10);
+    if (left <= 0ms) {
+      return status_;
+    }
+    if (!pumpOnce(std::min(left, 20ms))) {
+      ::poll(nullptr, 0, 10);
+    }
   }
 }
 
 std::string PtyScreen::glyph(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  if (cell.chars[0] == 0) return " ";
+  if (cell.chars[0] == 0) {
+    return " ";
+  }
   std::string out;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) appendUtf8(out, cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    appendUtf8(out, cell.chars[i]);
+  }
   return out;
 }
 
 std::string PtyScreen::text(int row, int column, int length) const {
   std::string out;
-  for (int c = column; c < column + length && c <= columns_; ++c) out += glyph(row, c);
+  for (int c = column; c < column + length && c <= columns_; ++c) {
+    out += glyph(row, c);
+  }
   return out;
 }
 

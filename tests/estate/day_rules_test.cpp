@@ -16,7 +16,9 @@ void primeNext(Generator& generator, const std::function<bool(float)>& wanted, s
   std::deque<std::uint32_t> states;
   for (long step = 0; step < (1L << 24); ++step) {
     states.push_back(generator.state);
-    if (states.size() > skip + 1) states.pop_front();
+    if (states.size() > skip + 1) {
+      states.pop_front();
+    }
     if (wanted(randomUniform(generator)) && states.size() == skip + 1) {
       generator.state = states.front();
       return;
@@ -44,7 +46,9 @@ TEST(DayDraws, EachAmountIsDrawnFromItsOwnValueInOrder) {
   Generator generator{0x3A5C11};
   Generator copy = generator;
   std::array<long double, 7> u{};
-  for (auto& value : u) value = randomUniform(copy);
+  for (auto& value : u) {
+    value = randomUniform(copy);
+  }
 
   const DayDraws draws = drawDay(generator, estate);
 
@@ -63,7 +67,8 @@ TEST(DayDraws, VolunteersAreHalvedBeforeRounding) {
   Estate estate = playedEstate();
   estate.inhabitants = 7;
   Generator generator;
-  primeNext(generator, [](float u) { return u * 7.0L / 2 > 1.3L && u * 7.0L / 2 < 1.45L; }, 5);
+  primeNext(
+      generator, [](float u) { return u * 7.0L / 2 > 1.3L && u * 7.0L / 2 < 1.45L; }, 5);
   EXPECT_EQ(drawDay(generator, estate).volunteerCount, 1);
 }
 
@@ -102,7 +107,9 @@ TEST(MarketRedraw, DrawsStocksInTheirOrderAndPricesEachGood) {
   Generator generator{0x00BEEF};
   Generator copy = generator;
   std::array<long double, 5> u{};
-  for (auto& value : u) value = randomUniform(copy);
+  for (auto& value : u) {
+    value = randomUniform(copy);
+  }
 
   redrawMarket(generator, estate);
 

@@ -43,9 +43,9 @@ TEST(ChanceEvents, TheDaysRollIsDrawnOnAScaleOf200AtTheEdgeOfARange) {
     std::optional<ChanceEvent> event;
   };
   const Case cases[] = {
-      {0x052011, 4.5000076f, 5, ChanceEvent::Plague},   // not 4, treasure without a campaign
+      {0x052011, 4.5000076f, 5, ChanceEvent::Plague},        // not 4, treasure without a campaign
       {0x54A5EF, 9.5000029f, 10, ChanceEvent::GrainSpoils},  // not 9, the potatoes
-      {0x97C0B5, 10.500002f, 11, std::nullopt},          // not 10, the grain
+      {0x97C0B5, 10.500002f, 11, std::nullopt},              // not 10, the grain
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);
@@ -187,7 +187,8 @@ TEST(ChanceEvents, ReportsNameTheirAmount) {
       {ChanceEvent::Treasure, "Сокровища", "Ваши воины нашли", 7, "монет"},
       {ChanceEvent::Plague, "Чума", "Чума среди рабов!!!", 3, "рабов погибл\x6f!"},
       {ChanceEvent::Epidemic, "Эпидемия", "В деревне эпидемия!!!", 20, "жителей погибл\x6f!"},
-      {ChanceEvent::Volunteers, "Добровольцы из народа", "Добровольцы вступили в вашу армию!!!", std::nullopt, ""},
+      {ChanceEvent::Volunteers, "Добровольцы из народа", "Добровольцы вступили в вашу армию!!!", std::nullopt,
+       ""},
       {ChanceEvent::Births, "Жители", "Жители удачно размножились!!!", std::nullopt, ""},
       {ChanceEvent::PotatoesSpoil, "Картофель", "Лежащий на складе картофель испортился!", std::nullopt, ""},
       {ChanceEvent::GrainSpoils, "Зерно", "Лежащее на складе зерно испортилось!", std::nullopt, ""},

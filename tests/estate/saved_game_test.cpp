@@ -19,7 +19,9 @@ std::string onDisk(std::string_view name) { return fileSystemName(name); }
 Estate variedEstate() {
   Estate estate;
   int i = 0;
-  for (float Estate::*field : kPersistedFields) estate.*field = static_cast<float>(++i * 3);
+  for (float Estate::*field : kPersistedFields) {
+    estate.*field = static_cast<float>(++i * 3);
+  }
   estate.coins = -37;
   estate.taxRate = 0.5f;
   estate.armyOnCampaign = 1;
@@ -36,7 +38,9 @@ TEST(SavedGameFile, TwentySixZerosMakeOneLineOf343CharactersAndCrLf) {
   std::string expected;
   for (int k = 1; k <= 26; ++k) {
     expected += " 0 ";
-    if (k < 26) expected += std::string(k == 20 ? 1 : 11, ' ');
+    if (k < 26) {
+      expected += std::string(k == 20 ? 1 : 11, ' ');
+    }
   }
   expected += "\r\n";
   ASSERT_EQ(expected.size(), 345u);
@@ -50,8 +54,8 @@ TEST(SavedGameFile, ValuesStartAtTheirPrintZones) {
   startNewGame(estate);
   writeSavedGame(t.con, estate, "new.sav");
   const std::string line = dir.read(onDisk("new.sav"));
-  EXPECT_EQ(line.substr(0, 42), " 100 " + std::string(9, ' ') + " 10 " + std::string(10, ' ') + " 10 " +
-                                    std::string(10, ' '));
+  EXPECT_EQ(line.substr(0, 42),
+            " 100 " + std::string(9, ' ') + " 10 " + std::string(10, ' ') + " 10 " + std::string(10, ' '));
   EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line only";
   EXPECT_EQ(line.substr(line.size() - 5), " 0 \r\n");
 }
@@ -94,7 +98,9 @@ TEST(SavedGameFile, AnyBlanksCommasOrLineEndsBetweenValuesLoadTheSame) {
     Estate loaded;
     readSavedGame(t.con, loaded, name);
     int i = 0;
-    for (float Estate::*field : kPersistedFields) EXPECT_EQ(loaded.*field, ++i * 7) << name << " " << i;
+    for (float Estate::*field : kPersistedFields) {
+      EXPECT_EQ(loaded.*field, ++i * 7) << name << " " << i;
+    }
   }
 }
 

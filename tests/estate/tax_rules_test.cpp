@@ -38,8 +38,8 @@ TEST(TaxMood, TheRateChoosesTheLines) {
                                                   "(это может привести в Вашу армию добровольцев!)"};
   const std::array<std::string, 3> content = {"Народ доволен: налог не очень высокий.",
                                               "Он считает Вас самым справедливым правителем!", ""};
-  const std::array<std::string, 3> discontent = {"Народ недоволен высоким налогом и просит Вас", "понизить его!",
-                                                 ""};
+  const std::array<std::string, 3> discontent = {"Народ недоволен высоким налогом и просит Вас",
+                                                 "понизить его!", ""};
   const std::array<std::string, 3> extremely = {"Ваш народ черезвычайно недоволен таким высоким",
                                                 "налогом и потому требует его понижения!!!",
                                                 "(такое поведение может привести к бунту!!!)"};
@@ -47,10 +47,12 @@ TEST(TaxMood, TheRateChoosesTheLines) {
     float rate;
     const std::array<std::string, 3>* lines;
   };
-  for (const Case c : {Case{0, &veryContent}, Case{0.1f, &content}, Case{0.4f, &content}, Case{0.5f, &discontent},
-                       Case{0.6f, &extremely}, Case{1, &extremely}}) {
+  for (const Case c : {Case{0, &veryContent}, Case{0.1f, &content}, Case{0.4f, &content},
+                       Case{0.5f, &discontent}, Case{0.6f, &extremely}, Case{1, &extremely}}) {
     const auto lines = taxMood(c.rate);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(utf8(lines[i]), (*c.lines)[i]) << c.rate << " line " << i;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(utf8(lines[i]), (*c.lines)[i]) << c.rate << " line " << i;
+    }
   }
 }
 
@@ -74,11 +76,9 @@ TEST(Revolt, SettlingSetsTheRateAddsPeopleAndPaysTheRansom) {
   for (const Case c : {
            Case{10000, 100, 7500, 2500, 102},  // 101.5 rounds to 102
            Case{10000, 101, 7500, 2500, 102},  // 102.5 rounds to 102
-           Case{10000, 100, 0, 10000, 101},
-           Case{10000, 100, 4999, 5001, 101},
-           Case{10000, 100, 5000, 5000, 101},
-           Case{30000, 100, 12500, 17500, 102},  // 102.5
-           Case{-1000, 100, -300, -700, 101},    // a negative treasury demands a negative sum
+           Case{10000, 100, 0, 10000, 101}, Case{10000, 100, 4999, 5001, 101},
+           Case{10000, 100, 5000, 5000, 101}, Case{30000, 100, 12500, 17500, 102},  // 102.5
+           Case{-1000, 100, -300, -700, 101},  // a negative treasury demands a negative sum
        }) {
     Estate estate;
     estate.taxRate = 0.8f;

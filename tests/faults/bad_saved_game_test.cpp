@@ -22,27 +22,37 @@ namespace {
 // 26 fields of `text`, blank-separated, on one line.
 std::string fields(const std::vector<std::string>& text) {
   std::string line;
-  for (const std::string& field : text) line += " " + field;
+  for (const std::string& field : text) {
+    line += " " + field;
+  }
   return line + "\r\n";
 }
 
 std::vector<std::string> numbered(int count) {
   std::vector<std::string> out;
-  for (int i = 1; i <= count; ++i) out.push_back(std::to_string(i));
+  for (int i = 1; i <= count; ++i) {
+    out.push_back(std::to_string(i));
+  }
   return out;
 }
 
 // Fields 1 to 26 hold 1 to 26, but for the ones given.
 std::vector<float> valuesWith(std::initializer_list<std::pair<int, float>> changed) {
   std::vector<float> values;
-  for (int i = 1; i <= 26; ++i) values.push_back(static_cast<float>(i));
-  for (const auto& [position, value] : changed) values[static_cast<std::size_t>(position - 1)] = value;
+  for (int i = 1; i <= 26; ++i) {
+    values.push_back(static_cast<float>(i));
+  }
+  for (const auto& [position, value] : changed) {
+    values[static_cast<std::size_t>(position - 1)] = value;
+  }
   return values;
 }
 
 std::vector<std::string> numberedWith(std::initializer_list<std::pair<int, std::string>> changed) {
   std::vector<std::string> text = numbered(26);
-  for (const auto& [position, field] : changed) text[static_cast<std::size_t>(position - 1)] = field;
+  for (const auto& [position, field] : changed) {
+    text[static_cast<std::size_t>(position - 1)] = field;
+  }
   return text;
 }
 
@@ -64,6 +74,7 @@ BadFile reports(const char* name, std::string content, std::string_view report, 
 
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
+// clang-format off
 std::vector<BadFile> badFiles() {
   const std::string binary = std::string("\x00\x01\x02\xff\xfe\x7f\x1a\x1b", 8);
   return {
@@ -95,6 +106,7 @@ std::vector<BadFile> badFiles() {
       reports("OnlyBlankLinesRunPastTheEnd", "   \r\n\r\n  \r\n", kInputPastEnd, 0),
   };
 }
+// clang-format on
 
 class BadSavedGame : public ::testing::TestWithParam<BadFile> {
  protected:
@@ -108,7 +120,9 @@ TEST_P(BadSavedGame, LoadsByTheRulesOrReports) {
   const BadFile file = GetParam();
   folder.write("BAD.SAV", file.content);
   Estate estate;
-  for (float Estate::*field : kPersistedFields) estate.*field = kUntouched;
+  for (float Estate::*field : kPersistedFields) {
+    estate.*field = kUntouched;
+  }
 
   std::optional<RuntimeError> failure;
   try {
@@ -139,7 +153,9 @@ TEST_P(BadSavedGame, LoadsByTheRulesOrReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSavedGame, ::testing::ValuesIn(badFiles()),
-                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Through the load dialog, as a player meets it: the report on the screen,
 // the key, and the end.

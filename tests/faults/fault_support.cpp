@@ -41,7 +41,6 @@ FolderContent folderContent(const fs::path& folder) {
   return content;
 }
 
-
 FolderWatch::FolderWatch(const fs::path& folder) {
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0 || ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
@@ -57,13 +56,17 @@ std::optional<std::string> FolderWatch::takeAppeared(std::string_view prefix) {
     for (ssize_t at = 0; at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      if (event->len > 0) appeared_.emplace_back(event->name);
+      if (event->len > 0) {
+        appeared_.emplace_back(event->name);
+      }
     }
   }
   while (!appeared_.empty()) {
     std::string name = std::move(appeared_.front());
     appeared_.pop_front();
-    if (name.starts_with(prefix)) return name;
+    if (name.starts_with(prefix)) {
+      return name;
+    }
   }
   return std::nullopt;
 }
@@ -77,7 +80,9 @@ std::chrono::microseconds cpuTimeOf(pid_t pid) {
   std::string field;
   long long ticks = 0;
   for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i >= 14) ticks += std::stoll(field);
+    if (i >= 14) {
+      ticks += std::stoll(field);
+    }
   }
   return std::chrono::microseconds(ticks * 1'000'000 / ::sysconf(_SC_CLK_TCK));
 }
@@ -89,11 +94,15 @@ BarePty::BarePty(const fs::path& folder) {
   size.ws_row = 25;
   size.ws_col = 80;
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ < 0) {
+    throw std::runtime_error("forkpty failed");
+  }
   if (pid_ == 0) {
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("COLORTERM");
-    if (::chdir(where.c_str()) != 0) ::_exit(126);
+    if (::chdir(where.c_str()) != 0) {
+      ::_exit(126);
+    }
     ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -105,14 +114,20 @@ BarePty::~BarePty() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
   }
-  if (master_ >= 0) ::close(master_);
+  if (master_ >= 0) {
+    ::close(master_);
+  }
 }
 
 void BarePty::send(std::string_view bytes) {
   while (!bytes.empty() && master_ >= 0) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
@@ -125,10 +140,14 @@ using namespace std::chrono_literals;
 // true when something came.
 bool readOnce(int master, int waitMs, std::string* seen = nullptr) {
   pollfd fd{master, POLLIN, 0};
-  if (::poll(&fd, 1, waitMs) <= 0) return false;
+  if (::poll(&fd, 1, waitMs) <= 0) {
+    return false;
+  }
   char buffer[65536];
   const ssize_t n = ::read(master, buffer, sizeof buffer);
-  if (n > 0 && seen != nullptr) seen->append(buffer, static_cast<std::size_t>(n));
+  if (n > 0 && seen != nullptr) {
+    seen->append(buffer, static_cast<std::size_t>(n));
+  }
   return n > 0;
 }
 
@@ -137,8 +156,11 @@ bool readOnce(int master, int waitMs, std::string* seen = nullptr) {
 void BarePty::drain(std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;
   while (master_ >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left <= 0ms) return;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= 0ms) {
+      return;
+    }
     readOnce(master_, static_cast<int>(std::min(left, 20ms).count()));
   }
 }
@@ -147,14 +169,19 @@ bool BarePty::awaitOutput(std::chrono::milliseconds timeout, std::string_view by
   const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
   std::string seen;
   while (master_ >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left <= 0ms) return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= 0ms) {
+      return false;
+    }
     if (readOnce(master_, static_cast<int>(std::min(left, 20ms).count()), &seen) &&
         seen.find(bytes) != std::string::npos) {
       return true;
     }
     // Only a piece as long as `bytes` can still begin a match.
-    if (seen.size() > bytes.size()) seen.erase(0, seen.size() - bytes.size());
+    if (seen.size() > bytes.size()) {
+      seen.erase(0, seen.size() - bytes.size());
+    }
   }
   return false;
 }
@@ -163,11 +190,18 @@ std::optional<std::string> BarePty::drainUntilAppears(FolderWatch& watch, std::s
                                                       std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
   for (;;) {
-    if (auto name = watch.takeAppeared(prefix)) return name;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left <= 0ms) return std::nullopt;
+    if (auto name = watch.takeAppeared(prefix)) {
+      return name;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= 0ms) {
+      return std::nullopt;
+    }
     std::array<pollfd, 2> fds{{{watch.fd(), POLLIN, 0}, {master_, POLLIN, 0}}};
-    if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) continue;
+    if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) {
+      continue;
+    }
     if (fds[1].revents & POLLIN) {
       char buffer[65536];
       [[maybe_unused]] const ssize_t n = ::read(master_, buffer, sizeof buffer);
@@ -197,8 +231,12 @@ std::optional<ChildEnd> BarePty::waitForEnd(std::chrono::milliseconds timeout) {
                        std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
       return ChildEnd{status, cpu};
     }
-    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
-    if (master_ < 0 || !readOnce(master_, 5)) ::poll(nullptr, 0, 2);
+    if (std::chrono::steady_clock::now() >= until) {
+      return std::nullopt;
+    }
+    if (master_ < 0 || !readOnce(master_, 5)) {
+      ::poll(nullptr, 0, 2);
+    }
   }
 }
 

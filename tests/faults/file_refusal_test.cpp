@@ -39,7 +39,9 @@ void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; 
 
 bool sameEstate(const Estate& a, const Estate& b) {
   for (float Estate::*field : kPersistedFields) {
-    if (std::memcmp(&(a.*field), &(b.*field), sizeof(float)) != 0) return false;
+    if (std::memcmp(&(a.*field), &(b.*field), sizeof(float)) != 0) {
+      return false;
+    }
   }
   return true;
 }
@@ -136,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, FileRefused,
     ::testing::Values(
         Refusal{"SaveIntoAReadOnlyFolder", Setup::ReadOnlyFolder, Action::Save, "game", kPathFileAccessError},
-        Refusal{"SaveNewIntoAReadOnlyFolder", Setup::ReadOnlyFolder, Action::Save, "other", kPathFileAccessError},
+        Refusal{"SaveNewIntoAReadOnlyFolder", Setup::ReadOnlyFolder, Action::Save, "other",
+                kPathFileAccessError},
         Refusal{"SaveUnderAFolderName", Setup::SaveIsAFolder, Action::Save, "game", kPathFileAccessError},
         Refusal{"SaveIntoAMissingFolder", Setup::Nothing, Action::Save, "nodir/g", kPathNotFound},
         Refusal{"LoadFromAMissingFolder", Setup::Nothing, Action::Load, "nodir/g", kPathNotFound},

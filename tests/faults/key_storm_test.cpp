@@ -27,10 +27,11 @@ constexpr std::size_t kStormBytes = 10'000;
 
 // Sequences of the terminals the game knows, and some it does not.
 constexpr std::array<std::string_view, 30> kSequences = {
-    "\x1bOP",     "\x1bOQ",     "\x1bOR",    "\x1bOS",    "\x1b[15~",   "\x1b[17~",  "\x1b[18~",  "\x1b[24~",
-    "\x1b[[A",    "\x1b[[E",    "\x1b[11~",  "\x1b[A",    "\x1b[B",     "\x1b[C",    "\x1b[D",    "\x1bOD",
-    "\x1b[H",     "\x1b[F",     "\x1b[1~",   "\x1b[4~",   "\x1b[2~",    "\x1b[3~",   "\x1b[1;5D", "\x1b[1;5C",
-    "\x1b[1;5F",  "\x1b",       "\x1b[?25h", "\x1b[9999;9999;9999m", "\x1b[<0;1;1M", "\x1bO",
+    "\x1bOP",       "\x1bOQ",    "\x1bOR",    "\x1bOS",    "\x1b[15~", "\x1b[17~",  "\x1b[18~",
+    "\x1b[24~",     "\x1b[[A",   "\x1b[[E",   "\x1b[11~",  "\x1b[A",   "\x1b[B",    "\x1b[C",
+    "\x1b[D",       "\x1bOD",    "\x1b[H",    "\x1b[F",    "\x1b[1~",  "\x1b[4~",   "\x1b[2~",
+    "\x1b[3~",      "\x1b[1;5D", "\x1b[1;5C", "\x1b[1;5F", "\x1b",     "\x1b[?25h", "\x1b[9999;9999;9999m",
+    "\x1b[<0;1;1M", "\x1bO",
 };
 // The game's own keys, so that the storm also plays.
 constexpr std::string_view kGameKeys = "QWERTYASDFGHZXCVBNUMIOLPJKqwertyasdfghzxcvbnumiolpjk123456\r\r\r";
@@ -38,8 +39,8 @@ constexpr std::array<std::string_view, 4> kCyrillic = {"д", "Ж", "ё", "я"};
 
 // The reports a storm can cause by what it types.
 constexpr std::array<std::string_view, 8> kLegitimateReports = {
-    "File not found",  "Path not found", "Bad file name",          "Path/File access error",
-    "Too many files",  "Disk full",      "Input past end of file", "Overflow",
+    "File not found", "Path not found", "Bad file name",          "Path/File access error",
+    "Too many files", "Disk full",      "Input past end of file", "Overflow",
 };
 
 // Amounts typed at the quantity prompts, so that the storm gets past them.
@@ -58,13 +59,23 @@ std::string stormPiece(std::mt19937& random) {
   if (share < 35) {
     for (;;) {
       const char byte = static_cast<char>(random() % 256);
-      if (byte != '\x03' && byte != '/') return std::string(1, byte);
+      if (byte != '\x03' && byte != '/') {
+        return std::string(1, byte);
+      }
     }
   }
-  if (share < 55) return std::string(kSequences[random() % kSequences.size()]);
-  if (share < 84) return std::string(1, kGameKeys[random() % kGameKeys.size()]);
-  if (share < 89) return std::string(kCyrillic[random() % kCyrillic.size()]);
-  if (share < 99) return std::string(kAmounts[random() % kAmounts.size()]);
+  if (share < 55) {
+    return std::string(kSequences[random() % kSequences.size()]);
+  }
+  if (share < 84) {
+    return std::string(1, kGameKeys[random() % kGameKeys.size()]);
+  }
+  if (share < 89) {
+    return std::string(kCyrillic[random() % kCyrillic.size()]);
+  }
+  if (share < 99) {
+    return std::string(kAmounts[random() % kAmounts.size()]);
+  }
   return std::string(kLoneEsc);
 }
 
@@ -117,7 +128,9 @@ std::size_t storm(PtyScreen& screen, std::mt19937& random, std::size_t budget) {
 std::string howItEnded(const PtyScreen& screen) {
   for (int row = 1; row <= 25; ++row) {
     const std::string text = screen.rowText(row);
-    if (const std::size_t at = text.find(" in line "); at != std::string::npos) return "report: " + text.substr(0, at);
+    if (const std::size_t at = text.find(" in line "); at != std::string::npos) {
+      return "report: " + text.substr(0, at);
+    }
   }
   return "ended from the menu";
 }
@@ -156,10 +169,13 @@ TEST_P(KeyStorm, TheGameSurvivesAndGivesTheTerminalBack) {
     ++runs;
     reachMainMenu(screen);
     enterNewGame(screen);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure()) {
+      return;
+    }
     const std::size_t taken = storm(screen, random, kStormBytes - sent);
     sent += taken;
-    std::printf("run %d: %zu bytes, %s\n", runs, taken, hasEnded(screen) ? howItEnded(screen).c_str() : "walked to the end");
+    std::printf("run %d: %zu bytes, %s\n", runs, taken,
+                hasEnded(screen) ? howItEnded(screen).c_str() : "walked to the end");
     walkToTheEnd(screen);
     expectEndedRightly(screen);
   }

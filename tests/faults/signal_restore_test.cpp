@@ -69,16 +69,13 @@ TEST_P(TerminalRestored, AfterTheGameEnds) {
   EXPECT_TRUE(screen.cursor().visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, TerminalRestored,
-                         ::testing::Values(Stop{"TerminateInPlay", SIGTERM, false},
-                                           Stop{"TerminateAtPrompt", SIGTERM, true},
-                                           Stop{"InterruptInPlay", SIGINT, false},
-                                           Stop{"QuitAtPrompt", SIGQUIT, true},
-                                           Stop{"BreakKeyInPlay", 0, false},
-                                           Stop{"BreakKeyAtPrompt", 0, true},
-                                           Stop{"CrashSignalInPlay", SIGSEGV, false},
-                                           Stop{"CrashSignalAtPrompt", SIGSEGV, true}),
-                         [](const ::testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stops, TerminalRestored,
+    ::testing::Values(Stop{"TerminateInPlay", SIGTERM, false}, Stop{"TerminateAtPrompt", SIGTERM, true},
+                      Stop{"InterruptInPlay", SIGINT, false}, Stop{"QuitAtPrompt", SIGQUIT, true},
+                      Stop{"BreakKeyInPlay", 0, false}, Stop{"BreakKeyAtPrompt", 0, true},
+                      Stop{"CrashSignalInPlay", SIGSEGV, false}, Stop{"CrashSignalAtPrompt", SIGSEGV, true}),
+    [](const ::testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
 
 enum class Report { Fatal, Break };
 

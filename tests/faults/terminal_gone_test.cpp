@@ -50,7 +50,9 @@ struct GameStart {
 bool awaitScratchFileGone(GameStart& run, std::chrono::milliseconds timeout) {
   const auto giveUp = Clock::now() + scaledDeadline(timeout);
   while (fs::exists(run.folder.path() / "GRUZ.DLL")) {
-    if (Clock::now() >= giveUp) return false;
+    if (Clock::now() >= giveUp) {
+      return false;
+    }
     run.game.drain(20ms);
   }
   return true;
@@ -59,7 +61,9 @@ bool awaitScratchFileGone(GameStart& run, std::chrono::milliseconds timeout) {
 // Whether the game ended as it should for this loss: by the signal that came
 // (a closed terminal sends a hang-up), or by itself with status 0.
 bool endedRightly(const Loss& loss, int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status) == 0;
+  if (WIFEXITED(status)) {
+    return WEXITSTATUS(status) == 0;
+  }
   const int expected = loss.closeTerminal ? SIGHUP : loss.signo;
   return WIFSIGNALED(status) && WTERMSIG(status) == expected;
 }
@@ -102,7 +106,9 @@ TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
     const auto temporary = game.drainUntilAppears(run->watch, ".GRUZ.DLL.", 30s);
     ASSERT_TRUE(temporary.has_value()) << "no scratch file was started";
     ::kill(game.pid(), SIGSTOP);
-    if (fs::exists(run->folder.path() / *temporary)) break;
+    if (fs::exists(run->folder.path() / *temporary)) {
+      break;
+    }
     std::printf("start %d: the scratch-file pause was over before the stop\n", start);
     ASSERT_LT(start, kStarts) << "the stop never came inside the scratch-file pause";
   }
@@ -116,7 +122,9 @@ TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
   } else {
     ::kill(game.pid(), loss.signo);
   }
-  if (loss.duringFileWork) ::kill(game.pid(), SIGCONT);
+  if (loss.duringFileWork) {
+    ::kill(game.pid(), SIGCONT);
+  }
 
   const auto end = game.waitForEnd(5s);
   ASSERT_TRUE(end.has_value()) << "the game did not end";

@@ -27,7 +27,9 @@ std::vector<std::string> filesIn(const TempDir& dir) {
 // A UTF-8 text filled with blanks to a whole row.
 std::string padded(const std::string& utf8) {
   std::size_t characters = 0;
-  for (const char c : utf8) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (const char c : utf8) {
+    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
   return utf8 + std::string(80 - characters, ' ');
 }
 
@@ -109,7 +111,9 @@ TEST(SaveDialog, BeforeAnyGameWritesTwentySixZerosUnderTheCutName) {
 Estate sampleEstate() {
   Estate estate;
   int i = 0;
-  for (float Estate::*field : kPersistedFields) estate.*field = static_cast<float>(++i * 3);
+  for (float Estate::*field : kPersistedFields) {
+    estate.*field = static_cast<float>(++i * 3);
+  }
   estate.coins = -37;
   estate.taxRate = 0.5f;
   estate.day = 3;

@@ -12,7 +12,6 @@
 #include "frontend/program_flow.h"
 #include "support/test_console.h"
 
-
 inline constexpr Duration kIntroLength = 146000 * std::chrono::microseconds(50);
 inline constexpr Duration kTitleLength = 2500 * std::chrono::milliseconds(1);
 inline constexpr Duration kStartUpLength = kIntroLength + kTitleLength;

@@ -17,7 +17,9 @@ constexpr Duration kIntroPass = 50us;
 
 bool screenIsBlank(const TestConsole& tc) {
   for (int row = 1; row <= kRows; ++row) {
-    if (tc.row(row) != std::string(80, ' ')) return false;
+    if (tc.row(row) != std::string(80, ' ')) {
+      return false;
+    }
   }
   return true;
 }
@@ -25,7 +27,9 @@ bool screenIsBlank(const TestConsole& tc) {
 // Only row 12 shows something: `word` at column 34, all in `colour`.
 void expectWordAlone(const TestConsole& tc, const std::string& word, char colour, long atPass) {
   for (int row = 1; row <= kRows; ++row) {
-    if (row == 12) continue;
+    if (row == 12) {
+      continue;
+    }
     EXPECT_EQ(tc.row(row), std::string(80, ' ')) << "pass " << atPass << " row " << row;
   }
   EXPECT_EQ(tc.text(12, 34, 12), word) << "pass " << atPass;
@@ -47,12 +51,13 @@ TEST(Intro, WithoutKeysLasts146000PassesAndEndsBlank) {
 
 TEST(Intro, EachWordFadesInAndOutBetweenClearedScreens) {
   struct Moment {
-    long pass;          // a pass in the middle of a phase
-    std::string word;   // empty: the whole screen is blank
+    long pass;         // a pass in the middle of a phase
+    std::string word;  // empty: the whole screen is blank
     char colour;
   };
   const std::string dax = "    DAX     ";
   const std::string presents = "ПРЕДСТАВЛЯЕТ";
+  // clang-format off
   const Moment moments[] = {
       {15000, "", 0},          {31000, dax, '8'},       {33000, dax, '7'},
       {49000, dax, 'F'},       {65000, dax, '7'},       {67000, dax, '8'},
@@ -60,6 +65,7 @@ TEST(Intro, EachWordFadesInAndOutBetweenClearedScreens) {
       {107000, presents, 'F'}, {123000, presents, '7'}, {125000, presents, '8'},
       {136000, "", 0},
   };
+  // clang-format on
   for (const Moment& m : moments) {
     TestConsole tc;
     tc.platform.stopAt(tc.platform.now() + m.pass * kIntroPass);
@@ -109,7 +115,7 @@ TEST(TitleScreen, SoundsThreeTonesAndBuildsTheBackdropInThreePhases) {
   struct Moment {
     Duration at;
     int tones;
-    int lastFullRow;     // rows up to this one are as in the menu
+    int lastFullRow;  // rows up to this one are as in the menu
     bool numeralShown;
   };
   const Moment moments[] = {{250ms, 1, 1, false}, {1000ms, 2, 7, false}, {2000ms, 3, 17, true}};

@@ -50,9 +50,12 @@ struct MenuKeyCase {
 
 TEST(MainMenu, LettersOfEitherCaseOpenTheirScreens) {
   const MenuKeyCase cases[] = {
-      {"s", 3, 33, 16, "   SAVE GAME:   "}, {"S", 3, 33, 16, "   SAVE GAME:   "},
-      {"l", 3, 33, 16, "   LOAD GAME:   "}, {"L", 3, 33, 16, "   LOAD GAME:   "},
-      {"o", 1, 38, 5, "ОПЦИИ"},             {"O", 1, 38, 5, "ОПЦИИ"},
+      {"s", 3, 33, 16, "   SAVE GAME:   "},
+      {"S", 3, 33, 16, "   SAVE GAME:   "},
+      {"l", 3, 33, 16, "   LOAD GAME:   "},
+      {"L", 3, 33, 16, "   LOAD GAME:   "},
+      {"o", 1, 38, 5, "ОПЦИИ"},
+      {"O", 1, 38, 5, "ОПЦИИ"},
   };
   for (const MenuKeyCase& c : cases) {
     TempDir dir;

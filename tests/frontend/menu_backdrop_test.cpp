@@ -23,15 +23,22 @@ std::optional<Arms> armsOf(char code) {
   };
   static const Glyph kGlyphs[] = {
       {" ", {}},
-      {"═"_cp, {false, false, true, true}},  {"║"_cp, {true, true, false, false}},
-      {"╔"_cp, {false, true, false, true}},  {"╗"_cp, {false, true, true, false}},
-      {"╚"_cp, {true, false, false, true}},  {"╝"_cp, {true, false, true, false}},
-      {"╠"_cp, {true, true, false, true}},   {"╣"_cp, {true, true, true, false}},
-      {"╦"_cp, {false, true, true, true}},   {"╩"_cp, {true, false, true, true}},
+      {"═"_cp, {false, false, true, true}},
+      {"║"_cp, {true, true, false, false}},
+      {"╔"_cp, {false, true, false, true}},
+      {"╗"_cp, {false, true, true, false}},
+      {"╚"_cp, {true, false, false, true}},
+      {"╝"_cp, {true, false, true, false}},
+      {"╠"_cp, {true, true, false, true}},
+      {"╣"_cp, {true, true, true, false}},
+      {"╦"_cp, {false, true, true, true}},
+      {"╩"_cp, {true, false, true, true}},
       {"╬"_cp, {true, true, true, true}},
   };
   for (const Glyph& glyph : kGlyphs) {
-    if (glyph.code[0] == code) return glyph.arms;
+    if (glyph.code[0] == code) {
+      return glyph.arms;
+    }
   }
   return std::nullopt;
 }

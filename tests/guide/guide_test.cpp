@@ -29,7 +29,9 @@ std::string blanks(int n) { return std::string(n, ' '); }
 std::string padded(const std::string& text, int width = 80) {
   std::string out = text;
   int length = 0;
-  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+  for (unsigned char c : text) {
+    length += (c & 0xC0) != 0x80;
+  }
   return out + blanks(width - length);
 }
 
@@ -38,7 +40,9 @@ struct Guide : ::testing::Test {
   Console& con = t.con;
 
   void type(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) t.platform.type(key, kGap);
+    for (const std::string& key : keys) {
+      t.platform.type(key, kGap);
+    }
   }
   // A cell that only a redraw of the screen can remove.
   void putMarker() { cellAt(con, 20, 70) = Cell{'#', 15}; }
@@ -50,8 +54,12 @@ TEST_F(Guide, MenuShowsTheTitleTheTopicsAndTheirKeys) {
   drawGuideMenu(con);
 
   EXPECT_EQ(t.row(1), blanks(30) + "Энциклопедия  Velmor" + blanks(30));
-  for (int column = 31; column <= 50; ++column) EXPECT_EQ(t.colourAt(1, column), 14) << column;
-  for (int r : {2, 3, 4, 11, 25}) EXPECT_EQ(t.row(r), blanks(80)) << "row " << r;
+  for (int column = 31; column <= 50; ++column) {
+    EXPECT_EQ(t.colourAt(1, column), 14) << column;
+  }
+  for (int r : {2, 3, 4, 11, 25}) {
+    EXPECT_EQ(t.row(r), blanks(80)) << "row " << r;
+  }
 
   const char* names[] = {"Рабы", "Жители", "Войско", "Картофель. Зерно", "Земля", "Налог"};
   for (int k = 1; k <= 6; ++k) {
@@ -72,20 +80,30 @@ TEST_F(Guide, EachTopicPageHasItsTitleAndBody) {
     std::string title;
     std::vector<std::string> body;
   } pages[] = {
-      {kF1, 39, "Рабы",
+      {kF1,
+       39,
+       "Рабы",
        {"     Рабы нужны для выращивания картофеля и зерна. Размножаются рабы раз в",
         "неделю (только если их не менее 51-го)."}},
-      {kF2, 38, "Жители",
+      {kF2,
+       38,
+       "Жители",
        {"     Жители - это свободные люди. ЗА СВОЮ СВОБОДУ ПЛАТЯТ НАЛОГ (если он есть).",
         "Жители нужны для выращивания картофеля и зерна. Размножаются раз в неделю",
         "(только если их не менее 51-го). Также их размножение зависит от налога."}},
-      {kF3, 38, "Войско",
+      {kF3,
+       38,
+       "Войско",
        {"     Воины берут в плен рабов и находят сокровища. (От количества воинов",
         "зависит количество захваченных в плен рабов и найденых монет)."}},
-      {kF4, 33, "Картофель. Зерно",
+      {kF4,
+       33,
+       "Картофель. Зерно",
        {"     Картофель и зерно выращиваются рабами и жителями на Ваших землях", "для продажи."}},
       {kF5, 38, "Земля", {"     На землях рабы и жители выращивают картофель и зерно."}},
-      {kF6, 38, "Налог",
+      {kF6,
+       38,
+       "Налог",
        {"     Раз в 4 недели жители платят налог. От процента налога зависит размножение",
         "жителей и их отношение к Вам. Так при полном отсутствии налога (т.е. 0%)",
         "некоторая часть жителей вполне может присоединится к Вашему войску в качестве",
@@ -171,7 +189,9 @@ TEST_F(Guide, APageLeftByAKeyLeadsBackToAFreshMenu) {
   for (const auto& script : scripts) {
     SCOPED_TRACE(script.name);
     TestConsole fresh;
-    for (const std::string& key : script.keys) fresh.platform.type(key, kGap);
+    for (const std::string& key : script.keys) {
+      fresh.platform.type(key, kGap);
+    }
     EXPECT_THROW(runGuide(fresh.con), ScriptExhausted);
     EXPECT_TRUE(fresh.platform.scriptDone());
     if (script.onMenu) {

@@ -39,7 +39,9 @@ std::vector<std::string> quietEnvironment() {
 // Any key ends a phase of the intro; the main menu ignores the spare ones.
 bool reachMainMenu(PtyScreen& screen) {
   for (int tries = 0; tries < 300; ++tries) {
-    if (screen.waitForText("EXIT       ESC", 200ms)) return true;
+    if (screen.waitForText("EXIT       ESC", 200ms)) {
+      return true;
+    }
     screen.send(" ");
   }
   return false;

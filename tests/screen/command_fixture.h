@@ -22,7 +22,6 @@
 #include "estate/estate.h"
 #include "screen/command_loop.h"
 
-
 // Remembers every subject that appeared at row 12, column 47 of a presented
 // screen (a prompt or a message), and counts the waits for keys.
 class WatchingPlatform : public HeadlessPlatform {
@@ -37,7 +36,9 @@ class WatchingPlatform : public HeadlessPlatform {
       codes += static_cast<char>(cells[(12 - 1) * kColumns + column - 1].code);
     }
     codes.erase(codes.find_last_not_of(' ') + 1);
-    if (!codes.empty() && codes != shown_) subjects.push_back(cp866::toUtf8(codes));
+    if (!codes.empty() && codes != shown_) {
+      subjects.push_back(cp866::toUtf8(codes));
+    }
     shown_ = codes;
   }
 
@@ -78,7 +79,9 @@ struct Day {
   // `length` characters of a row from `column`, as UTF-8.
   std::string text(int row, int column, int length) const {
     std::string codes;
-    for (int c = column; c < column + length; ++c) codes += static_cast<char>(cellAt(con, row, c).code);
+    for (int c = column; c < column + length; ++c) {
+      codes += static_cast<char>(cellAt(con, row, c).code);
+    }
     return cp866::toUtf8(codes);
   }
 };
@@ -117,16 +120,38 @@ inline Estate marketDay() {
 using Changes = std::vector<std::pair<float Estate::*, float>>;
 
 inline Estate with(Estate e, const Changes& changes) {
-  for (const auto& [field, value] : changes) e.*field = value;
+  for (const auto& [field, value] : changes) {
+    e.*field = value;
+  }
   return e;
 }
 
 inline constexpr std::array<const char*, 26> kFieldNames = {
-    "coins",          "land",          "slaves",           "warriors",         "inhabitants",
-    "grain",          "potatoes",      "grainPlanted",     "potatoesPlanted",  "year",
-    "week",           "day",           "grainHarvestWeek", "potatoesHarvestWeek", "pricePotatoes",
-    "priceGrain",     "priceSlaves",   "priceMercenaries", "priceLand",        "stockGrain",
-    "stockPotatoes",  "stockSlaves",   "stockLand",        "stockMercenaries", "taxRate",
+    "coins",
+    "land",
+    "slaves",
+    "warriors",
+    "inhabitants",
+    "grain",
+    "potatoes",
+    "grainPlanted",
+    "potatoesPlanted",
+    "year",
+    "week",
+    "day",
+    "grainHarvestWeek",
+    "potatoesHarvestWeek",
+    "pricePotatoes",
+    "priceGrain",
+    "priceSlaves",
+    "priceMercenaries",
+    "priceLand",
+    "stockGrain",
+    "stockPotatoes",
+    "stockSlaves",
+    "stockLand",
+    "stockMercenaries",
+    "taxRate",
     "armyOnCampaign",
 };
 
@@ -136,7 +161,9 @@ inline std::string differences(const Estate& actual, const Estate& expected) {
   for (std::size_t i = 0; i < kPersistedFields.size(); ++i) {
     const float a = actual.*kPersistedFields[i];
     const float b = expected.*kPersistedFields[i];
-    if (a != b) out << kFieldNames[i] << " is " << a << ", expected " << b << "; ";
+    if (a != b) {
+      out << kFieldNames[i] << " is " << a << ", expected " << b << "; ";
+    }
   }
   return out.str();
 }

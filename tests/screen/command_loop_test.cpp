@@ -37,7 +37,8 @@ TEST(CommandLoop, IdleDayTakesOneSecondInAFewWaits) {
 TEST(CommandLoop, BothCasesOfALetterGiveTheSameCommand) {
   for (const char letter : std::string_view("QWERTYASDFGHZXCVBNUMIOLPJK")) {
     SCOPED_TRACE(letter);
-    const std::string amount = std::string_view("QRAFZVUOJ").find(letter) != std::string_view::npos ? "1\r" : "";
+    const std::string amount =
+        std::string_view("QRAFZVUOJ").find(letter) != std::string_view::npos ? "1\r" : "";
     Day upper(kMarket);
     upper.type(std::string(1, letter) + amount);
     upper.run();
@@ -58,10 +59,12 @@ TEST(CommandLoop, KeysOutsideTheTableDoNothing) {
       "\x1b[1;2P",  // Shift+F1
       "\x1b[[B",    // F2 of the Linux console
       "\x1bx",      // Alt+x
-      "7", "0", "9", "\r", " ", "\t", ";", "д", "Ж",
+      "7",         "0", "9", "\r", " ", "\t", ";", "д", "Ж",
   };
   Day day(kMarket);
-  for (const char* k : keys) day.type(k, 10ms);
+  for (const char* k : keys) {
+    day.type(k, 10ms);
+  }
   EXPECT_EQ(day.run(), NextScreen::DayTickPlain);
   EXPECT_TRUE(day.platform.scriptDone());
   EXPECT_EQ(differences(day.game.estate, kMarket), "");
@@ -72,8 +75,8 @@ TEST(CommandLoop, KeysOutsideTheTableDoNothing) {
 
 TEST(CommandLoop, F1StartsTheGuideAndDrawsTheFrameAgain) {
   Day day(kMarket);
-  day.type("\x1bOP", 100ms);    // F1 of xterm-likes
-  day.type("\x1b[[A", 899ms);   // F1 of the Linux console, in pass 500
+  day.type("\x1bOP", 100ms);   // F1 of xterm-likes
+  day.type("\x1b[[A", 899ms);  // F1 of the Linux console, in pass 500
   EXPECT_EQ(day.run(), NextScreen::DayTickPlain);
   EXPECT_EQ(day.platform.childCommands, (std::vector<std::string>{"LEXIK.exe", "LEXIK.exe"}));
   EXPECT_EQ(coinsField(day), std::string(6, ' '));
@@ -129,9 +132,40 @@ TEST(CommandLoop, KeyArrivingAfterPass500IsLeftForTheNextDay) {
 }
 
 TEST(CommandLoop, FrameDrawnAgainAfterEveryCommandButTheTaxKey) {
-  const char* keys[] = {"q1\r", "w", "e", "r1\r", "t", "y", "a1\r", "s", "d", "f1\r", "g",
-                        "h",    "z1\r", "x", "c", "v1\r", "b", "n", "u1\r", "m", "i", "o1\r",
-                        "l",    "p", "j1\r", "k", "1" "1\r", "2" "1\r", "3", "4" "1\r", "5"};
+  const char* keys[] = {"q1\r",
+                        "w",
+                        "e",
+                        "r1\r",
+                        "t",
+                        "y",
+                        "a1\r",
+                        "s",
+                        "d",
+                        "f1\r",
+                        "g",
+                        "h",
+                        "z1\r",
+                        "x",
+                        "c",
+                        "v1\r",
+                        "b",
+                        "n",
+                        "u1\r",
+                        "m",
+                        "i",
+                        "o1\r",
+                        "l",
+                        "p",
+                        "j1\r",
+                        "k",
+                        "1"
+                        "1\r",
+                        "2"
+                        "1\r",
+                        "3",
+                        "4"
+                        "1\r",
+                        "5"};
   for (const char* k : keys) {
     SCOPED_TRACE(k);
     Day day(kMarket);

@@ -61,7 +61,9 @@ struct Tick {
     return runDayTick(t.con, game, entry);
   }
 
-  bool fileExists(std::string_view name) const { return std::filesystem::exists(dir.path() / fileSystemName(name)); }
+  bool fileExists(std::string_view name) const {
+    return std::filesystem::exists(dir.path() / fileSystemName(name));
+  }
   std::string text(int row, int column, int length) const { return t.text(row, column, length); }
   // As many characters from (row, column) as `expected` has.
   std::string textLike(int row, int column, const std::string& expected) const {
@@ -260,7 +262,9 @@ TEST(DayTick, OnlyALowerCaseYAcceptsTheRebelsDemands) {
   e.coins = 20000;
   const DayDraws draws = tick.arrangeRoll(2);
   drawFrame(tick.t.con);
-  for (const char* key : {"Y", "N", "\x1b", "x"}) tick.t.platform.type(key);
+  for (const char* key : {"Y", "N", "\x1b", "x"}) {
+    tick.t.platform.type(key);
+  }
   tick.t.platform.type("y", std::chrono::seconds(5));
   Estate expected = e;
   settleRevolt(expected, draws.revoltRansom);

@@ -44,7 +44,9 @@ TEST(GameFrame, DrawsTwentyThreeGreenRowsAndTheRedReminderOverThem) {
   fillWithMarks(t);
   drawFrame(t.con);
 
-  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
+  for (int r = 1; r <= 23; ++r) {
+    EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
+  }
   for (int r = 1; r <= 23; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const bool reminder = r == 22 && c >= 30 && c <= 77;
@@ -64,7 +66,9 @@ TEST(GameFrame, RedrawingBlanksTheLiveFieldsAndTheMessageArea) {
   t.platform.type("\x1b");
   showEstateMessage(t.con, "Сокровища"_cp, {{"Ваши воины нашли"_cp, 7, "монет"_cp}});
   drawFrame(t.con);
-  for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
+  for (int r = 1; r <= 23; ++r) {
+    EXPECT_EQ(t.row(r), kGameFrame[r - 1]) << "row " << r;
+  }
 }
 
 TEST(LiveFields, PrintEachValueInItsPlaceAndColour) {
@@ -89,15 +93,18 @@ TEST(LiveFields, PrintEachValueInItsPlaceAndColour) {
       kGameFrame[13],
       "║ КЛАВИШИ ║ Налог = 50 %   ║                                                   ║",
   };
-  for (int r = 1; r <= 15; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
+  for (int r = 1; r <= 15; ++r) {
+    EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
+  }
 
   struct Place {
     int row, column, colour;
   };
-  for (const Place p : {Place{15, 21, 14}, Place{2, 7, 14}, Place{2, 18, 14}, Place{2, 26, 14}, Place{4, 3, 10},
-                        Place{5, 3, 10}, Place{6, 3, 10}, Place{7, 3, 10}, Place{8, 3, 4}, Place{9, 3, 4},
-                        Place{10, 3, 4}, Place{11, 3, 3}, Place{12, 3, 3}, Place{13, 3, 14}, Place{4, 42, 14},
-                        Place{8, 42, 14}, Place{4, 54, 14}, Place{8, 54, 14}, Place{15, 24, 14}}) {
+  for (const Place p :
+       {Place{15, 21, 14}, Place{2, 7, 14}, Place{2, 18, 14}, Place{2, 26, 14}, Place{4, 3, 10},
+        Place{5, 3, 10}, Place{6, 3, 10}, Place{7, 3, 10}, Place{8, 3, 4}, Place{9, 3, 4}, Place{10, 3, 4},
+        Place{11, 3, 3}, Place{12, 3, 3}, Place{13, 3, 14}, Place{4, 42, 14}, Place{8, 42, 14},
+        Place{4, 54, 14}, Place{8, 54, 14}, Place{15, 24, 14}}) {
     EXPECT_EQ(t.colourAt(p.row, p.column), p.colour) << p.row << "," << p.column;
   }
   EXPECT_EQ(t.colourAt(15, 28), 2) << "the border after the tax field stays green";

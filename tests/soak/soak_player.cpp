@@ -62,7 +62,9 @@ class SoakPlatform final : public Platform {
     // when it waits, and presses no command key meanwhile.
     const bool message = cellAt(con_, 12, 47).code != ' ';
     const bool playing = phase == Phase::CommandLoop && !typing && !partial;
-    if (playing && poll) checkFrame(message);
+    if (playing && poll) {
+      checkFrame(message);
+    }
     // New keys only once the last ones are all taken, so that none lands
     // where it was not meant for (a command key in the prompt it opens).
     if (keys_.scriptDone() && !partial && con_.keyboard.typeAhead.empty()) {
@@ -111,7 +113,8 @@ class SoakPlatform final : public Platform {
   Duration nextKeyDelay() {
     // Longer than a lone Esc waits, so no key joins the one before.
     std::exponential_distribution<double> gap(1.0 / 150.0);
-    return 45ms + std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(gap(random_)));
+    return 45ms +
+           std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(gap(random_)));
   }
 
   std::string commandKey() {
@@ -125,9 +128,15 @@ class SoakPlatform final : public Platform {
       const char key = kTrades[below(static_cast<unsigned>(kTrades.size()))];
       return std::string(1, below(2) == 0 ? key : static_cast<char>(key - 'A' + 'a'));
     }
-    if (share < 85) return std::string(1, static_cast<char>('1' + below(6)));
-    if (share < 88) return "\x1bOP";  // F1: the guide
-    if (share < 89) return "\x1b";    // Esc: to the menu
+    if (share < 85) {
+      return std::string(1, static_cast<char>('1' + below(6)));
+    }
+    if (share < 88) {
+      return "\x1bOP";  // F1: the guide
+    }
+    if (share < 89) {
+      return "\x1b";  // Esc: to the menu
+    }
     return std::string(kNoise[below(static_cast<unsigned>(kNoise.size()))]);
   }
 
@@ -135,12 +144,18 @@ class SoakPlatform final : public Platform {
   // the death screen.
   std::string answer() {
     const unsigned share = below(100);
-    if (share < 70) return "\x1b";
+    if (share < 70) {
+      return "\x1b";
+    }
     if (share < 90) {
-      if (rowText(con_, 17).find("(y/n)?") != std::string::npos) ++figures_.revoltsSettled;
+      if (rowText(con_, 17).find("(y/n)?") != std::string::npos) {
+        ++figures_.revoltsSettled;
+      }
       return "y";
     }
-    if (share < 92) return "n";
+    if (share < 92) {
+      return "n";
+    }
     return std::string(1, static_cast<char>('a' + below(26)));
   }
 
@@ -157,10 +172,12 @@ class SoakPlatform final : public Platform {
     } else if (share < 60) {
       line = std::to_string(-1 - static_cast<int>(below(50)));
     } else if (share < 70) {
-      static constexpr std::array<std::string_view, 6> kFractions = {"2.5", ".75", "-0.5", "1.25E1", "0.1", "&H1F"};
+      static constexpr std::array<std::string_view, 6> kFractions = {"2.5",    ".75", "-0.5",
+                                                                     "1.25E1", "0.1", "&H1F"};
       line = kFractions[below(static_cast<unsigned>(kFractions.size()))];
     } else if (share < 73) {
-      static constexpr std::array<std::string_view, 6> kHuge = {"1e30", "3e38", "-1e30", "-3.4e38", "1E20", "-1E15"};
+      static constexpr std::array<std::string_view, 6> kHuge = {"1e30",    "3e38", "-1e30",
+                                                                "-3.4e38", "1E20", "-1E15"};
       static constexpr std::array<std::string_view, 3> kLarge = {"1e6", "-2e5", "12345678"};
       line = wild ? kHuge[below(static_cast<unsigned>(kHuge.size()))]
                   : kLarge[below(static_cast<unsigned>(kLarge.size()))];
@@ -173,7 +190,9 @@ class SoakPlatform final : public Platform {
       line = "";
     } else {
       // 12, Backspace, 3, Home, Ins, 1 (inserted), End, Left, Del: 113.
-      line = "12\x7f" "3\x1b[H\x1b[2~1\x1b[F\x1b[D\x1b[3~";
+      line =
+          "12\x7f"
+          "3\x1b[H\x1b[2~1\x1b[F\x1b[D\x1b[3~";
     }
     line += '\r';
     return line;
@@ -191,7 +210,9 @@ class SoakPlatform final : public Platform {
       for (int column = 1; column <= kColumns; ++column) {
         const bool inMessageArea = (row == 12 && column >= 47 && column < kColumns) ||
                                    (row >= 14 && row <= 18 && column >= 30 && column < kColumns);
-        if (message && inMessageArea) continue;
+        if (message && inMessageArea) {
+          continue;
+        }
         const Cell& shown = cellAt(con_, row, column);
         const Cell& expected = cellAt(fresh, row, column);
         if (shown.code != expected.code || (shown.code != ' ' && shown.colour != expected.colour)) {
@@ -218,7 +239,9 @@ class SoakFolder {
   SoakFolder() : previous_(fs::current_path()) {
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "velmor-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data())) {
+      throw std::runtime_error("mkdtemp failed");
+    }
     path_ = pattern;
     fs::current_path(path_);
   }
@@ -255,7 +278,8 @@ class Soak {
         if (error.message == kOverflow) {
           ++figures_.overflows;
         } else {
-          platform_.violation("the report \"" + error.message + "\" in line " + std::to_string(error.site.line));
+          platform_.violation("the report \"" + error.message + "\" in line " +
+                              std::to_string(error.site.line));
         }
         next = NextScreen::NewGame;
       } catch (const BreakKey&) {
@@ -281,7 +305,8 @@ class Soak {
       case NextScreen::DayTickFull:
       case NextScreen::DayTickPlain: {
         platform_.phase = SoakPlatform::Phase::DayTick;
-        const NextScreen after = runDayTick(con_, game_, next == NextScreen::DayTickFull ? TickEntry::Full : TickEntry::Plain);
+        const NextScreen after =
+            runDayTick(con_, game_, next == NextScreen::DayTickFull ? TickEntry::Full : TickEntry::Plain);
         ++ticksThisGame_;
         ++figures_.days;
         figures_.longestGame = std::max(figures_.longestGame, ticksThisGame_);
@@ -295,7 +320,9 @@ class Soak {
       case NextScreen::CommandLoop: {
         platform_.phase = SoakPlatform::Phase::CommandLoop;
         const NextScreen after = runCommandLoop(con_, game_);
-        if (after == NextScreen::MainMenu) return saveAndLoad();
+        if (after == NextScreen::MainMenu) {
+          return saveAndLoad();
+        }
         return after;
       }
       default:
@@ -329,15 +356,23 @@ class Soak {
     const float week = static_cast<float>(t / 7 % 52 + 1);
     const float year = static_cast<float>(1 + t / kDaysPerYear);
     if (e.day != day || e.week != week || e.year != year) {
-      platform_.violation("the calendar shows year " + numberText(e.year) + "week " + numberText(e.week) + "day " +
-                          numberText(e.day) + "on tick " + std::to_string(ticksThisGame_) + " of the game");
+      platform_.violation("the calendar shows year " + numberText(e.year) + "week " + numberText(e.week) +
+                          "day " + numberText(e.day) + "on tick " + std::to_string(ticksThisGame_) +
+                          " of the game");
     }
     const float free = arith::toSingle(static_cast<long double>(e.land) - e.grainPlanted - e.potatoesPlanted);
-    if (freeLand(e) != free) platform_.violation("free land " + numberText(freeLand(e)) + "is not " + numberText(free));
-    for (const float price : {e.pricePotatoes, e.priceGrain, e.priceSlaves, e.priceMercenaries, e.priceLand}) {
-      if (price < 5 || price > 50000 || !isWhole(price)) platform_.violation("a price of " + numberText(price));
+    if (freeLand(e) != free) {
+      platform_.violation("free land " + numberText(freeLand(e)) + "is not " + numberText(free));
     }
-    if (e.day == 1) checkWeek();
+    for (const float price :
+         {e.pricePotatoes, e.priceGrain, e.priceSlaves, e.priceMercenaries, e.priceLand}) {
+      if (price < 5 || price > 50000 || !isWhole(price)) {
+        platform_.violation("a price of " + numberText(price));
+      }
+    }
+    if (e.day == 1) {
+      checkWeek();
+    }
   }
 
   // After a weekly step: the new stocks, the folder, and the autosave.
@@ -345,16 +380,22 @@ class Soak {
     ++figures_.weeks;
     const Estate& e = game_.estate;
     for (const float stock : {e.stockPotatoes, e.stockGrain, e.stockSlaves, e.stockLand}) {
-      if (stock < 0 || stock > 10000 || !isWhole(stock)) platform_.violation("a stock of " + numberText(stock));
+      if (stock < 0 || stock > 10000 || !isWhole(stock)) {
+        platform_.violation("a stock of " + numberText(stock));
+      }
     }
     if (e.stockMercenaries < 0 || e.stockMercenaries > 5000 || !isWhole(e.stockMercenaries)) {
       platform_.violation("a stock of " + numberText(e.stockMercenaries) + "mercenaries");
     }
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
       const std::string name = entry.path().filename().string();
-      if (name != "AUTOSAVE.SAV" && name != "SOAK.SAV") platform_.violation("a file left behind: " + name);
+      if (name != "AUTOSAVE.SAV" && name != "SOAK.SAV") {
+        platform_.violation("a file left behind: " + name);
+      }
     }
-    if (game_.autosaveOn == 1) checkAutosave();
+    if (game_.autosaveOn == 1) {
+      checkAutosave();
+    }
   }
 
   // The autosave holds the week's first day with its new market, before
@@ -367,7 +408,8 @@ class Soak {
     const bool sameWeek = saved.week == e.week && saved.year == e.year;
     const bool beforeTheYearTurn = saved.week == 53 && e.week == 1 && saved.year + 1 == e.year;
     if (saved.day != 1 || !(sameWeek || beforeTheYearTurn)) {
-      platform_.violation("the autosave holds week " + numberText(saved.week) + "of year " + numberText(saved.year));
+      platform_.violation("the autosave holds week " + numberText(saved.week) + "of year " +
+                          numberText(saved.year));
     }
     if (saved.pricePotatoes != e.pricePotatoes || saved.priceLand != e.priceLand) {
       platform_.violation("the autosave holds another market");
@@ -408,6 +450,8 @@ std::string describe(const SoakFigures& f) {
       << "frames checked    " << f.frameChecks << "\n"
       << "tones             " << f.tones << "\n"
       << "violations        " << f.violations << "\n";
-  for (const std::string& v : f.firstViolations) out << "  " << v << "\n";
+  for (const std::string& v : f.firstViolations) {
+    out << "  " << v << "\n";
+  }
   return out.str();
 }

@@ -9,14 +9,14 @@
 #include <vector>
 
 struct SoakFigures {
-  long games = 0;           // new games started (at the start, after a death or an overflow)
-  long longestGame = 0;     // in days
-  long days = 0;            // day ticks completed
-  long weeks = 0;           // weekly steps seen
-  long commands = 0;        // command keys pressed
-  long typedLines = 0;      // lines typed at the quantity prompts
-  long guideRuns = 0;       // F1
-  long menuVisits = 0;      // Esc to the menu, then a save and a load back into play
+  long games = 0;        // new games started (at the start, after a death or an overflow)
+  long longestGame = 0;  // in days
+  long days = 0;         // day ticks completed
+  long weeks = 0;        // weekly steps seen
+  long commands = 0;     // command keys pressed
+  long typedLines = 0;   // lines typed at the quantity prompts
+  long guideRuns = 0;    // F1
+  long menuVisits = 0;   // Esc to the menu, then a save and a load back into play
   long autosavesChecked = 0;
   long revoltsSettled = 0;  // "y"
   long deaths = 0;          // "n": the revolt's death screen

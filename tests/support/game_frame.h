@@ -13,7 +13,9 @@ inline const std::array<std::string, 23> kGameFrame = [] {
   std::array<std::string, 23> rows;
   std::ifstream in(VELMOR_GOLDEN_DIR "/game_frame.txt", std::ios::binary);
   for (std::string& row : rows) {
-    if (!std::getline(in, row)) throw std::runtime_error(VELMOR_GOLDEN_DIR "/game_frame.txt is short");
+    if (!std::getline(in, row)) {
+      throw std::runtime_error(VELMOR_GOLDEN_DIR "/game_frame.txt is short");
+    }
   }
   return rows;
 }();

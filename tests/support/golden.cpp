@@ -9,7 +9,9 @@
 
 void RecordingPlatform::present(const Grid& cells, const ScreenCursor& cursor) {
   HeadlessPlatform::present(cells, cursor);
-  if (screens.empty() || screens.back() != cells) screens.push_back(cells);
+  if (screens.empty() || screens.back() != cells) {
+    screens.push_back(cells);
+  }
 }
 
 std::string goldenDump(const std::vector<Grid>& screens) {
@@ -36,7 +38,9 @@ std::string goldenDump(const std::vector<Grid>& screens) {
 
 std::string goldenFile(const std::string& name, const std::string& shown) {
   const std::string path = VELMOR_GOLDEN_DIR "/" + name;
-  if (std::getenv("VELMOR_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << shown;
+  if (std::getenv("VELMOR_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << shown;
+  }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();

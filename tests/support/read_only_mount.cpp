@@ -15,7 +15,9 @@ namespace {
 // Mounts made from here on stay in this process and its children.
 std::string privateMountNamespace() {
   static std::string failure = [] {
-    if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+    if (::unshare(CLONE_NEWNS) != 0) {
+      return std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+    }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
       return std::string("making / private: ") + std::strerror(errno);
     }
@@ -33,7 +35,9 @@ bool isCurrentFolder(const fs::path& path) {
 
 ReadOnlyMount::ReadOnlyMount(const fs::path& path) : path_(fs::absolute(path)) {
   failure_ = privateMountNamespace();
-  if (!failure_.empty()) return;
+  if (!failure_.empty()) {
+    return;
+  }
   const bool inside = isCurrentFolder(path_);
   if (::mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) != 0) {
     failure_ = std::string("bind mount: ") + std::strerror(errno);
@@ -45,11 +49,15 @@ ReadOnlyMount::ReadOnlyMount(const fs::path& path) : path_(fs::absolute(path)) {
     return;
   }
   // The current folder still names the folder under the new mount.
-  if (inside && ::chdir(path_.c_str()) != 0) failure_ = std::string("chdir: ") + std::strerror(errno);
+  if (inside && ::chdir(path_.c_str()) != 0) {
+    failure_ = std::string("chdir: ") + std::strerror(errno);
+  }
 }
 
 ReadOnlyMount::~ReadOnlyMount() {
-  if (!mounted_) return;
+  if (!mounted_) {
+    return;
+  }
   const bool inside = isCurrentFolder(path_);
   ::umount2(path_.c_str(), MNT_DETACH);
   if (inside) {

@@ -11,13 +11,17 @@
 
 std::string TestConsole::text(int r, int column, int length) const {
   std::string codes;
-  for (int c = column; c < column + length; ++c) codes += static_cast<char>(cellAt(con, r, c).code);
+  for (int c = column; c < column + length; ++c) {
+    codes += static_cast<char>(cellAt(con, r, c).code);
+  }
   return cp866::toUtf8(codes);
 }
 
 TempDir::TempDir() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "velmor-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  if (!mkdtemp(pattern.data())) {
+    throw std::runtime_error("mkdtemp failed");
+  }
   path_ = pattern;
   std::filesystem::current_path(path_);
 }
@@ -25,8 +29,8 @@ TempDir::TempDir() : previous_(std::filesystem::current_path()) {
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 

@@ -53,7 +53,9 @@ void BrowserPlatform::registerProgram(const std::string& command, Program progra
 }
 
 void BrowserPlatform::send(std::string_view bytes) {
-  if (!bytes.empty()) velmor_send(bytes.data(), static_cast<int>(bytes.size()));
+  if (!bytes.empty()) {
+    velmor_send(bytes.data(), static_cast<int>(bytes.size()));
+  }
 }
 
 // As a program that starts on the terminal finds it: nothing known of what it
@@ -81,14 +83,18 @@ void BrowserPlatform::gatherKeyBytes(std::optional<Duration> timeout) {
     velmor_wait_for_keys(milliseconds);
   }
   const int count = velmor_key_byte_count();
-  if (count == 0) return;
+  if (count == 0) {
+    return;
+  }
   const std::size_t start = pending_.size();
   pending_.resize(start + static_cast<std::size_t>(count));
   velmor_take_key_bytes(pending_.data() + start, count);
 }
 
 std::string BrowserPlatform::readKeyBytes(std::optional<Duration> timeout) {
-  if (pending_.empty()) gatherKeyBytes(timeout);
+  if (pending_.empty()) {
+    gatherKeyBytes(timeout);
+  }
   return std::exchange(pending_, {});
 }
 
@@ -105,7 +111,9 @@ TimeOfDay BrowserPlatform::timeOfDay() {
 }
 
 void BrowserPlatform::startTone(int hertz, Duration length) {
-  if (velmor_start_tone(hertz, std::chrono::duration<double>(length).count()) == 0) send(kBel);
+  if (velmor_start_tone(hertz, std::chrono::duration<double>(length).count()) == 0) {
+    send(kBel);
+  }
 }
 
 void BrowserPlatform::stopTone() { velmor_stop_tone(); }
@@ -138,15 +146,20 @@ ChildOutcome BrowserPlatform::runChild(const std::string& command) {
       return outcome;
     }
     const Duration left = giveUp - now();
-    if (left <= Duration::zero()) return outcome;
+    if (left <= Duration::zero()) {
+      return outcome;
+    }
     gatherKeyBytes(left);
   }
 }
 
 int BrowserPlatform::keepFiles() {
   switch (velmor_keep_files()) {
-    case 0: return 0;
-    case 1: return ENOSPC;
-    default: return EIO;
+    case 0:
+      return 0;
+    case 1:
+      return ENOSPC;
+    default:
+      return EIO;
   }
 }

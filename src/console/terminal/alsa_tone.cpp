@@ -20,7 +20,9 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // Playback starts with the first frame written, however short the tone.
 bool startAtFirstFrame(snd_pcm_t* pcm) {
   snd_pcm_sw_params_t* params = nullptr;
-  if (snd_pcm_sw_params_malloc(&params) < 0) return false;
+  if (snd_pcm_sw_params_malloc(&params) < 0) {
+    return false;
+  }
   const bool ok = snd_pcm_sw_params_current(pcm, params) >= 0 &&
                   snd_pcm_sw_params_set_start_threshold(pcm, params, 1) >= 0 &&
                   snd_pcm_sw_params(pcm, params) >= 0;
@@ -43,7 +45,9 @@ AlsaTone::AlsaTone() {
   // Non-blocking: with no device the open fails at once, and no write or
   // close ever waits for the sound to be played.
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    return;
+  }
   snd_pcm_uframes_t bufferFrames = 0;
   snd_pcm_uframes_t periodFrames = 0;
   if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
@@ -62,15 +66,21 @@ AlsaTone::~AlsaTone() { close(); }
 bool AlsaTone::available() const { return device_ != nullptr; }
 
 void AlsaTone::start(int hertz, Duration length) {
-  if (!device_) return;
+  if (!device_) {
+    return;
+  }
   snd_pcm_t* pcm = device_->pcm;
   snd_pcm_drop(pcm);
-  if (snd_pcm_prepare(pcm) < 0) return;
+  if (snd_pcm_prepare(pcm) < 0) {
+    return;
+  }
 
-  const auto wanted = static_cast<snd_pcm_uframes_t>(
-      std::chrono::duration<double>(length).count() * kRate + 0.5);
+  const auto wanted =
+      static_cast<snd_pcm_uframes_t>(std::chrono::duration<double>(length).count() * kRate + 0.5);
   const snd_pcm_uframes_t frames = std::min(wanted, device_->bufferFrames);
-  if (frames == 0) return;
+  if (frames == 0) {
+    return;
+  }
   auto& wave = device_->wave;
   wave.resize(frames);
   // Half a period per sign: sample i lies in half-period i * 2f / rate.
@@ -81,15 +91,21 @@ void AlsaTone::start(int hertz, Duration length) {
   }
   // A tone that cannot be played is not worth a failure: it stays silent.
   const snd_pcm_sframes_t written = snd_pcm_writei(pcm, wave.data(), frames);
-  if (written < 0) snd_pcm_recover(pcm, static_cast<int>(written), 1);
+  if (written < 0) {
+    snd_pcm_recover(pcm, static_cast<int>(written), 1);
+  }
 }
 
 void AlsaTone::stop() {
-  if (device_) snd_pcm_drop(device_->pcm);
+  if (device_) {
+    snd_pcm_drop(device_->pcm);
+  }
 }
 
 void AlsaTone::close() {
-  if (!device_) return;
+  if (!device_) {
+    return;
+  }
   snd_pcm_close(device_->pcm);  // in non-blocking mode a close drops, it never drains
   device_.reset();
 }

@@ -75,7 +75,9 @@ bool writeAll(std::string_view bytes) noexcept {
 
 bool hasUndo(UndoStep step) {
   for (std::sig_atomic_t i = 0; i < gUndoCount; ++i) {
-    if (gUndoSteps[i] == step) return true;
+    if (gUndoSteps[i] == step) {
+      return true;
+    }
   }
   return false;
 }
@@ -83,7 +85,9 @@ bool hasUndo(UndoStep step) {
 // The undo is listed before the change is made: undoing a change that a
 // signal cut short is harmless, missing one is not.
 void pushUndo(UndoStep step) {
-  if (hasUndo(step)) return;
+  if (hasUndo(step)) {
+    return;
+  }
   gUndoSteps[gUndoCount] = step;
   gUndoCount = gUndoCount + 1;
 }
@@ -118,7 +122,9 @@ namespace {
 bool isSetUp() { return gUndoCount > 0; }
 
 void wake() noexcept {
-  if (gWakeWrite < 0) return;
+  if (gWakeWrite < 0) {
+    return;
+  }
   const char byte = 0;
   [[maybe_unused]] const ssize_t n = ::write(gWakeWrite, &byte, 1);
 }
@@ -177,7 +183,9 @@ void readSize(State& s) {
 namespace terminal_state {
 
 void send(State& s, std::string_view bytes) {
-  if (!s.gone && !writeAll(bytes)) s.gone = true;
+  if (!s.gone && !writeAll(bytes)) {
+    s.gone = true;
+  }
 }
 
 void forgetView(State& s) {
@@ -197,11 +205,13 @@ bool fitsPicture(State& s) {
     readSize(s);
     forgetView(s);
   }
-  if (!s.tooSmall) return true;
+  if (!s.tooSmall) {
+    return true;
+  }
   if (!s.noticeShown) {
     std::string notice = "\x1b[?2026h\x1b[0m\x1b[H\x1b[2J";
-    notice += "Terminal too small: need 80x25, have " + std::to_string(s.columns) + "x" +
-              std::to_string(s.rows);
+    notice +=
+        "Terminal too small: need 80x25, have " + std::to_string(s.columns) + "x" + std::to_string(s.rows);
     notice += "\x1b[?2026l";
     send(s, notice);
     s.noticeShown = true;
@@ -210,15 +220,21 @@ bool fitsPicture(State& s) {
 }
 
 void paint(State& s) {
-  if (s.gone || !s.presented || !isSetUp() || !fitsPicture(s)) return;
+  if (s.gone || !s.presented || !isSetUp() || !fitsPicture(s)) {
+    return;
+  }
   const std::string bytes = encodeFrame(s.view, s.cells, s.cursor, s.colourMode);
-  if (!bytes.empty()) send(s, bytes);
+  if (!bytes.empty()) {
+    send(s, bytes);
+  }
 }
 
 // Back from a stop: raw mode again and everything repainted, but only when
 // the terminal is ours; in the background it waits for the next SIGCONT.
 void reclaim(State& s) {
-  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
+  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) {
+    return;
+  }
   setUp();
   gResized = 1;  // the size may have changed meanwhile
   forgetView(s);
@@ -228,7 +244,9 @@ void reclaim(State& s) {
 // picture, which stays: the cursor goes to row 25, and on a line of its own
 // when row 25 shows something.
 void leaveCursorBelowPicture(State& s) {
-  if (s.gone || !isSetUp()) return;
+  if (s.gone || !isSetUp()) {
+    return;
+  }
   if (s.noticeShown) {
     send(s, "\r\n");
   } else {
@@ -267,7 +285,9 @@ void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
   const bool withKeyboard = wake == Wake::OnKeysOrSignals;
   const int ready = ::ppoll(fds.data(), withKeyboard ? 2 : 1, timeoutPointer, nullptr);
   if (ready < 0) {
-    if (errno != EINTR) s.gone = true;
+    if (errno != EINTR) {
+      s.gone = true;
+    }
     return;
   }
   if (fds[0].revents != 0) {
@@ -275,7 +295,9 @@ void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
     while (::read(s.wakeRead, drain, sizeof drain) > 0) {
     }
   }
-  if (!withKeyboard || fds[1].revents == 0) return;
+  if (!withKeyboard || fds[1].revents == 0) {
+    return;
+  }
   if (fds[1].revents & POLLNVAL) {
     s.gone = true;
     return;
@@ -296,8 +318,12 @@ int terminatingSignal() { return gTerminatingSignal; }
 namespace {
 
 void throwIfEnding(const State& s) {
-  if (gTerminatingSignal != 0) throw TerminalGone{gTerminatingSignal};
-  if (s.gone) throw TerminalGone{0};
+  if (gTerminatingSignal != 0) {
+    throw TerminalGone{gTerminatingSignal};
+  }
+  if (s.gone) {
+    throw TerminalGone{0};
+  }
 }
 
 }  // namespace
@@ -350,7 +376,9 @@ std::unique_ptr<RealTerminal::State> takeTerminal() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     cannotStart("standard input and output must be a terminal");
   }
-  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) cannotStart("cannot read the terminal's modes");
+  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) {
+    cannotStart("cannot read the terminal's modes");
+  }
   gRawModes = rawModesFrom(gStartModes);
   return std::make_unique<RealTerminal::State>();
 }
@@ -360,7 +388,9 @@ std::unique_ptr<RealTerminal::State> takeTerminal() {
 RealTerminal::RealTerminal() : state_(takeTerminal()) {
   State& s = *state_;
   int wakePipe[2];
-  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) cannotStart("cannot make a pipe for signals");
+  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    cannotStart("cannot make a pipe for signals");
+  }
   s.wakeRead = wakePipe[0];
   gWakeWrite = wakePipe[1];
   // The handlers come before raw mode, so no signal can leave it behind.
@@ -411,11 +441,17 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
     }
     const bool usable = isSetUp() && fitsPicture(s);
     if (usable) {
-      if (!s.pending.empty()) return std::exchange(s.pending, {});
-      if (waited && hasDeadline && now() >= deadline) return {};
+      if (!s.pending.empty()) {
+        return std::exchange(s.pending, {});
+      }
+      if (waited && hasDeadline && now() >= deadline) {
+        return {};
+      }
     }
     std::optional<Duration> left;
-    if (usable && hasDeadline) left = deadline - now();
+    if (usable && hasDeadline) {
+      left = deadline - now();
+    }
     waitForInput(s, left, isSetUp() ? Wake::OnKeysOrSignals : Wake::OnSignalsOnly);
     waited = true;
   }
@@ -444,13 +480,17 @@ void RealTerminal::startTone(int hertz, Duration length) {
 
 void RealTerminal::stopTone() {
   State& s = *state_;
-  if (s.tone.available()) s.tone.stop();
+  if (s.tone.available()) {
+    s.tone.stop();
+  }
 }
 
 void RealTerminal::bell() { send(*state_, kBel); }
 
 void endBySignal(int signal) {
-  if (signal == 0) return;
+  if (signal == 0) {
+    return;
+  }
   setAction(signal, SIG_DFL, 0, nullptr);
   sigset_t unblock;
   sigemptyset(&unblock);

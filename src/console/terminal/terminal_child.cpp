@@ -39,11 +39,17 @@ std::string shellQuoted(const std::string& word) {
 // The command line with a registered first word replaced by its fixed path.
 std::string commandLine(const State& s, const std::string& command) {
   const std::size_t start = command.find_first_not_of(' ');
-  if (start == std::string::npos) return command;
+  if (start == std::string::npos) {
+    return command;
+  }
   std::size_t end = command.find(' ', start);
-  if (end == std::string::npos) end = command.size();
+  if (end == std::string::npos) {
+    end = command.size();
+  }
   const auto program = s.programs.find(command.substr(start, end - start));
-  if (program == s.programs.end()) return command;
+  if (program == s.programs.end()) {
+    return command;
+  }
   return command.substr(0, start) + shellQuoted(program->second) + command.substr(end);
 }
 
@@ -52,7 +58,9 @@ void waitForChild(pid_t child) {
   for (;;) {
     int status = 0;
     const pid_t ended = ::waitpid(child, &status, 0);
-    if (ended == child || (ended < 0 && errno != EINTR)) return;
+    if (ended == child || (ended < 0 && errno != EINTR)) {
+      return;
+    }
     // A terminating signal for this program ends the child first, which
     // holds the terminal.
     if (terminatingSignal() != 0 && !passedOn) {
@@ -69,9 +77,13 @@ CursorReport askCursor(State& s) {
   send(s, kAskCursorPosition);
   const auto giveUp = std::chrono::steady_clock::now() + kCursorReportWait;
   for (;;) {
-    if (const auto report = takeCursorReport(s.pending)) return *report;
+    if (const auto report = takeCursorReport(s.pending)) {
+      return *report;
+    }
     const Duration left = giveUp - std::chrono::steady_clock::now();
-    if (s.gone || terminatingSignal() != 0 || left <= Duration::zero()) return fallback;
+    if (s.gone || terminatingSignal() != 0 || left <= Duration::zero()) {
+      return fallback;
+    }
     waitForInput(s, left, Wake::OnKeysOrSignals);
   }
 }
@@ -111,7 +123,9 @@ ChildOutcome RealTerminal::runChild(const std::string& command) {
       [[maybe_unused]] const ssize_t n = ::write(report[1], &failure, sizeof failure);
       ::_exit(127);
     }
-    if (child < 0) startFailure = errno;
+    if (child < 0) {
+      startFailure = errno;
+    }
     ::close(report[1]);
     if (child > 0) {
       // The pipe closes at a successful exec, or carries the reason it failed.
@@ -120,7 +134,9 @@ ChildOutcome RealTerminal::runChild(const std::string& command) {
       do {
         n = ::read(report[0], &failure, sizeof failure);
       } while (n < 0 && errno == EINTR);
-      if (n == static_cast<ssize_t>(sizeof failure)) startFailure = failure;
+      if (n == static_cast<ssize_t>(sizeof failure)) {
+        startFailure = failure;
+      }
       waitForChild(child);
     }
     ::close(report[0]);

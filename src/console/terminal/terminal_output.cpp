@@ -38,7 +38,9 @@ void moveTo(std::string& out, int row, int column) {
 void setPen(std::string& out, std::uint8_t colour, ColourMode mode) {
   const int foreground = colour & 15;
   out += "\x1b[0;";
-  if (colour & kBlinkBit) out += "5;";
+  if (colour & kBlinkBit) {
+    out += "5;";
+  }
   if (mode == ColourMode::TrueColour) {
     const Rgb rgb = kVgaPalette[foreground];
     out += "38;2;";
@@ -78,14 +80,18 @@ std::optional<int> readNumber(const std::string& bytes, std::size_t& i) {
     value = value * 10 + (bytes[i] - '0');
     ++i;
   }
-  if (i == start) return std::nullopt;
+  if (i == start) {
+    return std::nullopt;
+  }
   return value;
 }
 
 }  // namespace
 
 ColourMode colourModeFor(const ColourSigns& signs) {
-  if (signs.terminfoRgb) return ColourMode::TrueColour;
+  if (signs.terminfoRgb) {
+    return ColourMode::TrueColour;
+  }
   const char* colorterm = signs.colorterm;
   if (colorterm == nullptr ||
       (std::strcmp(colorterm, "truecolor") != 0 && std::strcmp(colorterm, "24bit") != 0)) {
@@ -105,8 +111,7 @@ int sgrForeground(int pcColour) {
   return (pcColour & 8 ? 90 : 30) + swapped;
 }
 
-std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor,
-                        ColourMode mode) {
+std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor, ColourMode mode) {
   std::string body;
   if (!view.known) {
     body += kClearAll;
@@ -116,10 +121,14 @@ std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor
   }
   for (std::size_t i = 0; i < next.size(); ++i) {
     const Cell cell = next[i];
-    if (view.known && view.cells[i] == cell) continue;
+    if (view.known && view.cells[i] == cell) {
+      continue;
+    }
     const int row = static_cast<int>(i) / kColumns + 1;
     const int column = static_cast<int>(i) % kColumns + 1;
-    if (view.row != row || view.column != column) moveTo(body, row, column);
+    if (view.row != row || view.column != column) {
+      moveTo(body, row, column);
+    }
     if (view.pen != cell.colour) {
       setPen(body, cell.colour, mode);
       view.pen = cell.colour;
@@ -145,7 +154,9 @@ std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor
 
   // A small update reaches the terminal in one read and cannot show half
   // drawn; only larger ones pay for the synchronized-output brackets.
-  if (body.size() < kSmallUpdate) return body;
+  if (body.size() < kSmallUpdate) {
+    return body;
+  }
   std::string out;
   out.reserve(body.size() + kBeginSync.size() + kEndSync.size());
   out += kBeginSync;
@@ -155,10 +166,14 @@ std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor
 }
 
 std::string_view leavingBytes(const TerminalView& view) {
-  if (!view.known) return {};
+  if (!view.known) {
+    return {};
+  }
   for (int column = 1; column <= kColumns; ++column) {
     const std::uint8_t code = view.cells[(kRows - 1) * kColumns + column - 1].code;
-    if (code != ' ' && code != 0 && code != 0xFF) return "\x1b[25H\r\n";
+    if (code != ' ' && code != 0 && code != 0xFF) {
+      return "\x1b[25H\r\n";
+    }
   }
   return "\x1b[25H";
 }
@@ -168,10 +183,14 @@ std::optional<CursorReport> takeCursorReport(std::string& bytes) {
        start = bytes.find("\x1b[", start + 1)) {
     std::size_t i = start + 2;
     const auto row = readNumber(bytes, i);
-    if (!row || i >= bytes.size() || bytes[i] != ';') continue;
+    if (!row || i >= bytes.size() || bytes[i] != ';') {
+      continue;
+    }
     ++i;
     const auto column = readNumber(bytes, i);
-    if (!column || i >= bytes.size() || bytes[i] != 'R') continue;
+    if (!column || i >= bytes.size() || bytes[i] != 'R') {
+      continue;
+    }
     bytes.erase(start, i + 1 - start);
     return CursorReport{*row, *column};
   }

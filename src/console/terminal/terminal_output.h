@@ -20,12 +20,14 @@ struct Rgb {
 };
 
 // The VGA text palette, by PC colour number.
+// clang-format off
 inline constexpr std::array<Rgb, 16> kVgaPalette = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
+// clang-format on
 
 enum class ColourMode { Sixteen, TrueColour };
 
@@ -49,9 +51,9 @@ int sgrForeground(int pcColour);
 struct TerminalView {
   bool known = false;  // `cells` are on the terminal
   Grid cells{};
-  int row = 0;         // where the terminal's cursor is, 0 when unknown
+  int row = 0;  // where the terminal's cursor is, 0 when unknown
   int column = 0;
-  int pen = -1;        // the colour attribute it writes with, -1 when unknown
+  int pen = -1;                    // the colour attribute it writes with, -1 when unknown
   std::optional<CursorMark> mark;  // none when unknown
 };
 
@@ -59,8 +61,7 @@ struct TerminalView {
 // updated to match, meant for one write. Empty when nothing changed; frames
 // of 512 bytes or more come wrapped in synchronized-output brackets, smaller
 // ones, which a terminal reads at once, without them.
-std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor,
-                        ColourMode mode);
+std::string encodeFrame(TerminalView& view, const Grid& next, const ScreenCursor& cursor, ColourMode mode);
 
 // Autowrap off, so writing the bottom-right cell never scrolls; cursor hidden.
 inline constexpr std::string_view kScreenModesOn = "\x1b[?7l\x1b[?25l";

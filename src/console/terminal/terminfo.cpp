@@ -18,7 +18,10 @@ bool loadEntry() {
 }  // namespace
 
 std::vector<KnownSequence> terminfoKeySequences() {
-  if (!loadEntry()) return {};
+  if (!loadEntry()) {
+    return {};
+  }
+  // clang-format off
   constexpr std::array<std::pair<const char*, char>, 22> kCapabilities = {{
       {"kf1", scan::kF1},       {"kf2", scan::kF2},         {"kf3", scan::kF3},
       {"kf4", scan::kF4},       {"kf5", scan::kF5},         {"kf6", scan::kF6},
@@ -29,12 +32,15 @@ std::vector<KnownSequence> terminfoKeySequences() {
       {"kich1", scan::kInsert}, {"kdch1", scan::kDelete},   {"kLFT5", scan::kCtrlLeft},
       {"kRIT5", scan::kCtrlRight},
   }};
+  // clang-format on
   std::vector<KnownSequence> keys;
   for (const auto& [name, scanCode] : kCapabilities) {
     const char* value = tigetstr(const_cast<char*>(name));
     // Null for a capability the entry lacks; (char*)-1 for a name it does not
     // know at all, as the extended kLFT5 and kRIT5 of screen and linux.
-    if (value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] != '\x1b') continue;
+    if (value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] != '\x1b') {
+      continue;
+    }
     keys.push_back(KnownSequence{value, scanCode});
   }
   del_curterm(cur_term);
@@ -42,7 +48,9 @@ std::vector<KnownSequence> terminfoKeySequences() {
 }
 
 bool terminfoAnnouncesRgb() {
-  if (!loadEntry()) return false;
+  if (!loadEntry()) {
+    return false;
+  }
   // 1 when set; 0 when absent and -1 when the entry does not know the name.
   const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0;
   del_curterm(cur_term);

@@ -35,6 +35,9 @@ export const quietTime = '2026-01-01T12:00:00.520Z';
 // Generous, for a machine that runs many tests at once.
 export const longWait = 20000;
 
+// The window the pages open in.
+export const viewport = { width: 1000, height: 700 };
+
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -60,9 +63,11 @@ function serveSite(siteDir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Runs in the page before its own scripts: the frozen wall clock, and every
-// tone recorded from the Web Audio calls.
-function pageSetUp(frozenMillis) {
+// Runs in the page before its own scripts: the frozen wall clock, the page's
+// own timers counted (unless `countTimers` is false: the count reads each
+// timer's call stack, which the benchmark must not pay for), and every tone
+// recorded from the Web Audio calls.
+function pageSetUp(frozenMillis, countTimers) {
   if (frozenMillis !== null) {
     const RealDate = Date;
     class FrozenDate extends RealDate {
@@ -78,10 +83,12 @@ function pageSetUp(frozenMillis) {
   // Timers the page's own scripts set, the widget's aside.
   window.pageTimers = 0;
   const setTimer = window.setTimeout;
-  window.setTimeout = function (...args) {
-    if (/page\.js|velmor\.js/.test(new Error().stack)) window.pageTimers += 1;
-    return setTimer.apply(this, args);
-  };
+  if (countTimers) {
+    window.setTimeout = function (...args) {
+      if (/page\.js|velmor\.js/.test(new Error().stack)) window.pageTimers += 1;
+      return setTimer.apply(this, args);
+    };
+  }
   window.recordedTones = [];
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
@@ -310,11 +317,11 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
       await this.control.close();
     },
     // `beforeLoad(page)` runs before the page is opened (the benchmark's probes).
-    async newPage({ beforeLoad = null } = {}) {
+    async newPage({ beforeLoad = null, countTimers = true } = {}) {
       const page = await browser.newPage();
-      await page.setViewport({ width: 1000, height: 700 });
+      await page.setViewport(viewport);
       await page.emulateTimezone('UTC');
-      await page.evaluateOnNewDocument(pageSetUp, frozenMillis);
+      await page.evaluateOnNewDocument(pageSetUp, frozenMillis, countTimers);
       await page.evaluateOnNewDocument(`window.readScreen = ${readScreen}`);
       const errors = [];
       page.on('pageerror', (error) => errors.push(error));

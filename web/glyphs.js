@@ -80,8 +80,7 @@ function drawBox(ctx, [up, right, down, left], w, h) {
   arm(up, down, left === 2, right === 2, { middle: cy + t, near: cy - gy + t, far: cy + gy + t }, vertical(0));
 }
 
-// ImageData ignores the context's transform: the shade goes to (x, y).
-function drawShade(ctx, rows, x0, y0, w, h, fg, bg) {
+function drawShade(ctx, rows, w, h, fg, bg) {
   const image = ctx.createImageData(w, h);
   const pixels = new Uint32Array(image.data.buffer);
   // ImageData is RGBA in memory: on little-endian machines ABGR as a word.
@@ -92,23 +91,14 @@ function drawShade(ctx, rows, x0, y0, w, h, fg, bg) {
     const bits = rows[y % 2];
     for (let x = 0; x < w; x++) pixels[y * w + x] = bits & (0x80 >> (x % 8)) ? on : off;
   }
-  ctx.putImageData(image, x0, y0);
+  ctx.putImageData(image, 0, 0);
 }
 
 
-// Draws the glyph `code` (`chars` as text) in `fg` on `bg` into the cell of
-// `width` x `height` device pixels at (x, y) of `ctx`, and nothing outside
-// it; `font` and `baseline` place a glyph of text.
-export function drawGlyph(ctx, { code, chars, fg, bg }, { width, height, font, baseline }, x, y) {
-  if (shades.has(code)) {
-    drawShade(ctx, shades.get(code), x, y, width, height, fg, bg);
-    return;
-  }
-  ctx.save();
-  ctx.translate(x, y);
-  ctx.beginPath();
-  ctx.rect(0, 0, width, height);
-  ctx.clip();
+// Draws the glyph `code` (`chars` as text) in `fg` on `bg` over the whole of
+// `ctx`'s canvas, a cell of `width` x `height` device pixels; `font` and
+// `baseline` place a glyph of text.
+export function drawGlyph(ctx, { code, chars, fg, bg }, { width, height, font, baseline }) {
   ctx.fillStyle = css(bg);
   ctx.fillRect(0, 0, width, height);
   ctx.fillStyle = css(fg);
@@ -119,9 +109,10 @@ export function drawGlyph(ctx, { code, chars, fg, bg }, { width, height, font, b
     const x0 = Math.round(l * width);
     const y0 = Math.round(t * height);
     ctx.fillRect(x0, y0, Math.round(r * width) - x0, Math.round(b * height) - y0);
+  } else if (shades.has(code)) {
+    drawShade(ctx, shades.get(code), width, height, fg, bg);
   } else if (chars !== '' && chars !== ' ') {
     ctx.font = font;
     ctx.fillText(chars, 0, baseline, width);
   }
-  ctx.restore();
 }

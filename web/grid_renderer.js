@@ -28,10 +28,10 @@ function overlay(className) {
   return element;
 }
 
-function layer(className, alpha) {
+function layer(className, options) {
   const canvas = document.createElement('canvas');
   canvas.className = className;
-  return { canvas, ctx: canvas.getContext('2d', { alpha }) };
+  return { canvas, ctx: canvas.getContext('2d', options) };
 }
 
 // The cell at `x` of `line` as the picture compares it, read through
@@ -49,11 +49,15 @@ function readCell(line, x, into, defaults, cell) {
 export function useGridRenderer(term, theme) {
   const screen = screenElement(term);
   const defaults = { fg: parseInt(theme.foreground.slice(1), 16), bg: parseInt(theme.background.slice(1), 16) };
-  const grid = layer('velmor-grid', false);
+  // Desynchronized: the browser shows what is drawn without keeping a copy
+  // of the whole canvas for each frame, where a normal canvas copies all of
+  // it twice (before the first draw after a frame, and for the frame) to
+  // change a cell or two, which was half of what a game day cost the page.
+  const grid = layer('velmor-grid', { alpha: false, desynchronized: true });
   // The blinking cells' glyphs, over their blanks on the grid; clear
   // elsewhere. Its opacity blinks while it holds any: even a paused
   // animation costs each frame a style update.
-  const blinking = layer('velmor-blink', true);
+  const blinking = layer('velmor-blink', { alpha: true });
   blinking.canvas.hidden = true;
   let blink = null;
   function blinkWhileAny(any) {

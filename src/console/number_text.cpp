@@ -3,21 +3,27 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 std::string numberText(float value) {
-  std::string text = std::signbit(value) && value != 0.0f ? "-" : " ";
-  if (value == 0.0f) {
-    return text + "0 ";
-  }
+  const char sign = std::signbit(value) && value != 0.0f ? '-' : ' ';
   // Whole numbers below 10^7 come out as their plain digits; most numbers of
   // the game are such counts, and the weekly scratch file writes 5000 of them.
+  // Made in a buffer and turned into a string once: in the browser build each
+  // step on a string that is alive passes through the exception trampolines.
   if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-    return text + std::to_string(static_cast<long>(std::fabs(value))) + " ";
+    char whole[12];
+    whole[0] = sign;
+    char* const end =
+        std::to_chars(whole + 1, whole + sizeof whole - 1, static_cast<long>(std::fabs(value))).ptr;
+    *end = ' ';
+    return std::string(whole, end + 1);
   }
+  std::string text(1, sign);
 
   // 16 significant digits of the magnitude, then rounded to 7 by the first
   // dropped digit alone.

@@ -14,8 +14,8 @@
 import { drawCachedGlyph, forgetShown, glyphCache, noteShown, showsAlready, shownCells } from './glyph_cache.js';
 import { css } from './glyphs.js';
 import {
-  cellSize, cursorModes, devicePixelRatio, hasFocus, inputBoxFollowsShownCursorOnly, parseWritesAtOnce, replaceRenderer,
-  screenElement,
+  cellSize, cursorModes, devicePixelRatio, drawRefreshesAtOnce, hasFocus, inputBoxFollowsShownCursorOnly,
+  parseWritesAtOnce, replaceRenderer, screenElement,
 } from './widget_internals.js';
 
 // Text with the blink attribute (SGR 5) blinks as on the PC: shown for 16
@@ -49,10 +49,10 @@ function readCell(line, x, into, defaults, cell) {
 export function useGridRenderer(term, theme) {
   const screen = screenElement(term);
   const defaults = { fg: parseInt(theme.foreground.slice(1), 16), bg: parseInt(theme.background.slice(1), 16) };
-  // Desynchronized: the browser shows what is drawn without keeping a copy
-  // of the whole canvas for each frame, where a normal canvas copies all of
-  // it twice (before the first draw after a frame, and for the frame) to
-  // change a cell or two, which was half of what a game day cost the page.
+  // Desynchronized: the browser shows what is drawn without a frame of the
+  // page and without a copy of the whole canvas, where a normal canvas is
+  // copied twice a frame (before the first draw after one, and for it) to
+  // change a cell or two; that and the frame were most of a game day's cost.
   const grid = layer('velmor-grid', { alpha: false, desynchronized: true });
   // The blinking cells' glyphs, over their blanks on the grid; clear
   // elsewhere. Its opacity blinks while it holds any: even a paused
@@ -239,6 +239,7 @@ export function useGridRenderer(term, theme) {
     },
   });
   parseWritesAtOnce(term);
+  drawRefreshesAtOnce(term);
   inputBoxFollowsShownCursorOnly(term);
   focus(hasFocus(term));
 }

@@ -79,6 +79,23 @@ export function inputBoxFollowsShownCursorOnly(term) {
   };
 }
 
+// The widget's renders come at once, in the task that asks for them,
+// rather than in the next animation frame. The picture's canvas is
+// desynchronized, and what is drawn on it outside a frame reaches the screen
+// without one: a game day then costs the page no frame at all. (The
+// widget's own scrolling still waits for a frame.)
+export function drawRefreshesAtOnce(term) {
+  const renderService = core(term)._renderService;
+  const inFrames = renderService._renderDebouncer;
+  renderService._renderDebouncer = {
+    refresh(start, end, rowCount) {
+      renderService._renderRows(Math.max(start ?? 0, 0), Math.min(end ?? rowCount - 1, rowCount - 1));
+    },
+    addRefreshCallback: (callback) => inFrames.addRefreshCallback(callback),
+    dispose: () => inFrames.dispose(),
+  };
+}
+
 // Every write is parsed at once, in the task that makes it, as the widget
 // does with the first write after a key: a task of its own for the parse
 // of each game day's few bytes cost the page more than the parse itself.

@@ -10,9 +10,11 @@
 //
 // The floor moves from run to run and the game's weekly step is costly, so
 // play is measured in windows of two whole game weeks, alternating with the
-// floor's in one browser, each on a fresh page; a window counts only when
-// the game's days ran through it (an event's box stops them, and a window
-// without its weekly steps would be cheap).
+// floor's in one browser, each on a page of its own (a page behind another
+// is hidden, and draws nothing). The game's window takes its first two
+// weeks: the tax message of the fourth stays until Esc. A window counts only
+// when the game's days ran through it (an event's box stops them, and a
+// window without its weekly steps would be cheap).
 //
 //   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR
 //
@@ -287,22 +289,25 @@ async function measureFloor(session, size) {
 }
 
 // The game in the menu and in play, alternating with the floor, and the
-// blank page before and after; all in one browser.
+// blank page before and after; all in one browser. The first page, which
+// measures the menu, plays two weeks unmeasured: the browser compiles the
+// module's hot code and fills its caches then, once for every later visit.
 async function measureGameAndFloor() {
   const session = await openSession({ frozenTime });
   try {
     const result = { blanks: [await measureBlank(session)], floors: [], plays: [], attempts: 0 };
-    let size = null;
+    const first = await openGame(session);
+    result.firstFrame = first.firstFrame;
+    await sleep(1000);
+    result.menu = await measureIdle(session, first.game.page);
+    await startNewGame(first.game);
+    const size = await pictureSize(first.game.page);
+    await sleep(windowDays * 1000);
+    await first.game.page.close();
     while (result.plays.length < rounds && result.attempts < 2 * rounds) {
       result.attempts += 1;
-      const { game, firstFrame } = await openGame(session);
-      if (result.attempts === 1) {
-        result.firstFrame = firstFrame;
-        await sleep(1000);
-        result.menu = await measureIdle(session, game.page);
-      }
+      const { game } = await openGame(session);
       const play = await measurePlay(session, game);
-      size ??= await pictureSize(game.page);
       if (play.days === windowDays) {
         result.plays.push(play);
       } else {
@@ -448,7 +453,8 @@ const shown = [
 const f = (value, digits) => (value === undefined || Number.isNaN(value) ? '-' : value.toFixed(digits));
 console.log(`\nBrowser edition in headless Chromium at ${viewport.width}x${viewport.height}: idle windows of ${idleSeconds} s `
   + `(two game weeks); play and the floor alternate in one browser,`);
-console.log(`each window on a fresh page; latency over ${keyCount} keys ("6"), from the key event to the widget's next render;`);
+console.log(`each window on a fresh page, the game's over its first two weeks; latency over ${keyCount} keys ("6"), from the`);
+console.log('key event to the widget\'s next render;');
 console.log('memory is wasm memory + JS heap after play.\n');
 console.log('| scenario   | page                              | CPU %  | task ms/s | script ms/s | wake-ups/s | bytes/s | key med ms | key max ms | memory MiB |');
 console.log('|------------|-----------------------------------|--------|-----------|-------------|------------|---------|------------|------------|------------|');

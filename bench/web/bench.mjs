@@ -16,12 +16,15 @@
 // when the game's days ran through it (an event's box stops them, and a
 // window without its weekly steps would be cheap).
 //
-//   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR
+//   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR [--webgl]
 //
 // TERMINAL_TABLE is what velmor_bench printed, its notes included: the page
 // plays under the same frozen time of day, and the terminal edition's
 // play-idle bytes per second are the figure the page's are held to.
-// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm.
+// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm. --webgl also
+// measures the page with the widget's own WebGL renderer in place of the
+// page's canvas (webgl_renderer.js), against a floor of its own, and holds
+// both pictures to the buffer; it sets no target.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -32,12 +35,14 @@ import { gzipSync } from 'node:zlib';
 import {
   longWait, openSession, reachMainMenu, siteDir, sourceDir, startNewGame, viewport,
 } from '../../web/tests/harness.js';
+import { checkPicture } from '../../web/tests/picture.js';
 
-const [terminalTable, naiveDir] = process.argv.slice(2);
-if (!terminalTable || !naiveDir) {
-  console.error('usage: bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR');
+const [terminalTable, naiveDir, option] = process.argv.slice(2);
+if (!terminalTable || !naiveDir || (option !== undefined && option !== '--webgl')) {
+  console.error('usage: bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR [--webgl]');
   process.exit(2);
 }
+const withWebgl = option === '--webgl';
 // Two game weeks of a day a second: any 14 days in a row hold two weekly steps.
 const windowDays = 14;
 const idleSeconds = windowDays;
@@ -46,7 +51,8 @@ const rounds = 3;
 // The floor may cost this much more and no more.
 const floorFactor = 1.5;
 const keyCount = 50;
-const floorPage = pathToFileURL(join(dirname(fileURLToPath(import.meta.url)), 'floor.html'));
+const here = dirname(fileURLToPath(import.meta.url));
+const floorPage = pathToFileURL(join(here, 'floor.html'));
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -292,8 +298,8 @@ async function measureFloor(session, size) {
 // blank page before and after; all in one browser. The first page, which
 // measures the menu, plays two weeks unmeasured: the browser compiles the
 // module's hot code and fills its caches then, once for every later visit.
-async function measureGameAndFloor() {
-  const session = await openSession({ frozenTime });
+async function measureGameAndFloor(site = siteDir) {
+  const session = await openSession({ site, frozenTime });
   try {
     const result = { blanks: [await measureBlank(session)], floors: [], plays: [], attempts: 0 };
     const first = await openGame(session);
@@ -313,13 +319,16 @@ async function measureGameAndFloor() {
       } else {
         console.error(`browser: a window of play saw ${play.days} days, not ${windowDays}; it does not count`);
       }
-      if (result.plays.length === rounds) {
-        result.latency = await keyLatency(game.page);
-        result.memory = await memoryMiB(game.page);
-      }
       await game.page.close();
       result.floors.push(await measureFloor(session, size));
     }
+    // The keys on a game of their own, before its fourth week's message.
+    const { game } = await openGame(session);
+    await startNewGame(game);
+    await sleep(1500);
+    result.latency = await keyLatency(game.page);
+    result.memory = await memoryMiB(game.page);
+    await game.page.close();
     result.blanks.push(await measureBlank(session));
     return result;
   } finally {
@@ -327,14 +336,19 @@ async function measureGameAndFloor() {
   }
 }
 
-// The naive module from the start to the menu, then to play.
+// The naive module from the start to the menu, then to play; the keys on a
+// game of their own.
 async function measureNaive(site) {
   const session = await openSession({ site, frozenTime });
   try {
-    const { game } = await openGame(session);
+    const first = await openGame(session);
     await sleep(1000);
-    const menu = await measureIdle(session, game.page);
-    const play = await measurePlay(session, game);
+    const menu = await measureIdle(session, first.game.page);
+    const play = await measurePlay(session, first.game);
+    await first.game.page.close();
+    const { game } = await openGame(session);
+    await startNewGame(game);
+    await sleep(1500);
     return { menu, play: { ...play, latency: await keyLatency(game.page), memory: await memoryMiB(game.page) } };
   } finally {
     await session.close();
@@ -383,15 +397,30 @@ async function coldLoad() {
   }
 }
 
-// The naive module in the site's place, with a worker of its own build.
-function naiveSite() {
-  const site = mkdtempSync(join(tmpdir(), 'velmor-naive-site-'));
+// A copy of the site with `files` ({ name in the site: path }) in place,
+// and a worker of its own build.
+function variantSite(files) {
+  const site = mkdtempSync(join(tmpdir(), 'velmor-variant-site-'));
   cpSync(siteDir, site, { recursive: true });
-  cpSync(join(naiveDir, 'velmor.js'), join(site, 'velmor.js'));
-  cpSync(join(naiveDir, 'velmor.wasm'), join(site, 'velmor.wasm'));
+  for (const [name, path] of Object.entries(files)) cpSync(path, join(site, name));
   execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${join(sourceDir, 'web', 'sw.js.in')}`,
     '-P', join(sourceDir, 'web', 'make_sw.cmake')]);
   return site;
+}
+
+// The faults of each renderer's picture of the menu and the game screen.
+async function pictureFaults(site, selector) {
+  const session = await openSession({ site, frozenTime });
+  try {
+    const game = await session.newPage();
+    await game.start();
+    await reachMainMenu(game);
+    const menu = await game.page.evaluate(checkPicture, selector);
+    await startNewGame(game);
+    return { menu, play: await game.page.evaluate(checkPicture, selector) };
+  } finally {
+    await session.close();
+  }
 }
 
 // The terminal run's frozen time of day ("2026-01-01 12:00:00.52") for the
@@ -420,12 +449,29 @@ const terminalIdleSeconds = terminalIdlePhase();
 console.error(`browser: frozen time of day ${frozenTime}; the game and the floor`);
 const measured = await measureGameAndFloor();
 console.error('browser: the naive module');
-const naive = naiveSite();
+const naive = variantSite({ 'velmor.js': join(naiveDir, 'velmor.js'), 'velmor.wasm': join(naiveDir, 'velmor.wasm') });
 let naiveRows;
 try {
   naiveRows = await measureNaive(naive);
 } finally {
   rmSync(naive, { recursive: true, force: true });
+}
+let webgl = null;
+if (withWebgl) {
+  console.error('browser: the widget\'s WebGL renderer');
+  const site = variantSite({
+    'grid_renderer.js': join(here, 'webgl_renderer.js'),
+    'xterm/addon-webgl.mjs': join(sourceDir, 'web', 'node_modules', '@xterm', 'addon-webgl', 'lib', 'addon-webgl.mjs'),
+  });
+  try {
+    webgl = {
+      measured: await measureGameAndFloor(site),
+      pictures: await pictureFaults(site, '.xterm-screen canvas:not(.xterm-link-layer)'),
+      ours: await pictureFaults(siteDir, '.velmor-grid'),
+    };
+  } finally {
+    rmSync(site, { recursive: true, force: true });
+  }
 }
 console.error('browser: cold load');
 const cold = await coldLoad();
@@ -473,10 +519,24 @@ measured.plays.forEach((p, i) => {
 console.log(`\nCold load: ${cold.files} files, ${f(cold.total, 1)} KiB as gzip from a static host; `
   + `the module, scripts, font and widget ${f(cold.core, 1)} KiB. Navigation to the first frame: ${f(firstFrame, 0)} ms.`);
 
+if (webgl) {
+  const theirs = meanOf(webgl.measured.plays);
+  const theirFloor = meanOf(webgl.measured.floors);
+  const faults = (p) => `${p.menu.faultCount} + ${p.play.faultCount}`;
+  console.log('\nRenderers side by side: play idle against the floor of the same browser, and the cells (or joins) of the');
+  console.log('menu + the game screen whose pixels break the picture\'s rules (web/tests/picture.js), of about 1200 box glyphs.\n');
+  console.log('| renderer | task ms/s | floor | x floor | CPU % | floor | x floor | picture faults |');
+  console.log('|---|---|---|---|---|---|---|---|');
+  console.log(`| the page's canvas (grid_renderer.js) | ${f(play.task, 2)} | ${f(floor.task, 2)} | ${f(play.task / floor.task, 2)} | `
+    + `${f(play.cpu, 2)} | ${f(floor.cpu, 2)} | ${f(play.cpu / floor.cpu, 2)} | ${faults(webgl.ours)} |`);
+  console.log(`| the widget's WebGL addon | ${f(theirs.task, 2)} | ${f(theirFloor.task, 2)} | ${f(theirs.task / theirFloor.task, 2)} | `
+    + `${f(theirs.cpu, 2)} | ${f(theirFloor.cpu, 2)} | ${f(theirs.cpu / theirFloor.cpu, 2)} | ${faults(webgl.pictures)} |`);
+}
+
 const terminalBytes = terminalPlayBytes();
 const allWindows = measured.plays.length === rounds;
-const latencyMet = (limit, value) => allWindows && play.latency.count === keyCount && value < limit;
-const keysSeen = `${play.latency?.count ?? 0} of ${keyCount} keys`;
+const latencyMet = (limit, value) => play.latency.count === keyCount && value < limit;
+const keysSeen = `${play.latency.count} of ${keyCount} keys`;
 const targets = [
   ['menu idle: task time', `<= blank ${f(blank.task, 2)} + 0.1 ms/s`, `${f(menu.task, 2)} ms/s`, menu.task <= blank.task + 0.1],
   ['menu idle: script time', 'none', `${f(menu.script, 3)} ms/s`, menu.script === 0],
@@ -493,12 +553,12 @@ const targets = [
   [`play idle: bytes into the widget over the terminal part's first ${terminalIdleSeconds} s`,
     `terminal edition's ${f(terminalBytes, 0)}/s (+-10 %, +-2)`, `${f(play.terminalPhaseBytes, 0)}/s`,
     allWindows && Math.abs(play.terminalPhaseBytes - terminalBytes) <= Math.max(2, 0.1 * terminalBytes)],
-  ['key latency: median', '< 16 ms', `${f(play.latency?.median, 2)} ms (${keysSeen})`, latencyMet(16, play.latency?.median)],
-  ['key latency: maximum', '< 50 ms', `${f(play.latency?.max, 2)} ms (${keysSeen})`, latencyMet(50, play.latency?.max)],
+  ['key latency: median', '< 16 ms', `${f(play.latency.median, 2)} ms (${keysSeen})`, latencyMet(16, play.latency?.median)],
+  ['key latency: maximum', '< 50 ms', `${f(play.latency.max, 2)} ms (${keysSeen})`, latencyMet(50, play.latency?.max)],
   ['cold load, gzip', '<= 400 KiB (module, scripts, font, widget)', `${f(cold.core, 1)} KiB`, cold.core <= 400],
   ['navigation to first frame', '< 1000 ms', `${f(firstFrame, 0)} ms`, firstFrame < 1000],
-  ['wasm memory + JS heap', '<= 32 MiB', `${f(play.memory?.wasm + play.memory?.heap, 1)} MiB`,
-    allWindows && play.memory.wasm + play.memory.heap <= 32],
+  ['wasm memory + JS heap', '<= 32 MiB', `${f(play.memory.wasm + play.memory.heap, 1)} MiB`,
+    play.memory.wasm + play.memory.heap <= 32],
 ];
 console.log('\n| measure | target | figure | |');
 console.log('|---|---|---|---|');

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "console/frame_encoder.h"
 #include "console/platform.h"
-#include "console/terminal/terminal_output.h"
 
 class BrowserPlatform : public Platform {
  public:

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "console/error.h"
-#include "console/terminal/terminal_output.h"
+#include "console/frame_encoder.h"
 #include "console/terminal/terminal_state.h"
 #include "console/terminal/terminfo.h"
 
@@ -92,33 +92,6 @@ void pushUndo(UndoStep step) {
   gUndoCount = gUndoCount + 1;
 }
 
-}  // namespace
-
-namespace terminal_state {
-
-void undoAll() noexcept {
-  while (gUndoCount > 0) {
-    const std::sig_atomic_t step = gUndoSteps[gUndoCount - 1];
-    gUndoCount = gUndoCount - 1;
-    if (step == kUndoScreenModes) {
-      writeAll(kScreenModesOff);
-    } else {
-      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gStartModes);
-    }
-  }
-}
-
-void setUp() {
-  pushUndo(kUndoKeyboardModes);
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gRawModes);
-  pushUndo(kUndoScreenModes);
-  writeAll(kScreenModesOn);
-}
-
-}  // namespace terminal_state
-
-namespace {
-
 bool isSetUp() { return gUndoCount > 0; }
 
 void wake() noexcept {
@@ -177,25 +150,6 @@ void readSize(State& s) {
   }
   s.tooSmall = s.rows < kRows || s.columns < kColumns;
 }
-
-}  // namespace
-
-namespace terminal_state {
-
-void send(State& s, std::string_view bytes) {
-  if (!s.gone && !writeAll(bytes)) {
-    s.gone = true;
-  }
-}
-
-void forgetView(State& s) {
-  s.view = TerminalView{};
-  s.noticeShown = false;
-}
-
-}  // namespace terminal_state
-
-namespace {
 
 // Takes note of a resize; shows the notice while the terminal is too small.
 // True when the picture can be shown.
@@ -268,9 +222,90 @@ void suspend(State& s) {
   reclaim(s);
 }
 
+void throwIfEnding(const State& s) {
+  if (gTerminatingSignal != 0) {
+    throw TerminalGone{gTerminatingSignal};
+  }
+  if (s.gone) {
+    throw TerminalGone{0};
+  }
+}
+
+void installHandlers(State& s) {
+  std::size_t i = 0;
+  // No SA_RESTART: the wait for a child program must see the signal to pass
+  // it on.
+  for (const int signo : kTerminatingSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onTerminatingSignal, 0, &s.previousActions[i++]);
+  }
+  for (const int signo : kCrashSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onCrashSignal, 0, &s.previousActions[i++]);
+  }
+  for (const int signo : kWatchedSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onWatchedSignal, SA_RESTART, &s.previousActions[i++]);
+  }
+}
+
+void restoreHandlers(State& s) {
+  for (std::size_t i = 0; i < kHandledCount; ++i) {
+    ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
+  }
+}
+
+// The programs are interactive: without their terminal they cannot start.
+[[noreturn]] void cannotStart(const char* why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
+  std::exit(1);
+}
+
+std::unique_ptr<State> takeTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    cannotStart("standard input and output must be a terminal");
+  }
+  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) {
+    cannotStart("cannot read the terminal's modes");
+  }
+  gRawModes = rawModesFrom(gStartModes);
+  return std::make_unique<State>();
+}
+
 }  // namespace
 
+// The steps that the child programs' side (terminal_child.cpp) takes too.
 namespace terminal_state {
+
+void undoAll() noexcept {
+  while (gUndoCount > 0) {
+    const std::sig_atomic_t step = gUndoSteps[gUndoCount - 1];
+    gUndoCount = gUndoCount - 1;
+    if (step == kUndoScreenModes) {
+      writeAll(kScreenModesOff);
+    } else {
+      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gStartModes);
+    }
+  }
+}
+
+void setUp() {
+  pushUndo(kUndoKeyboardModes);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gRawModes);
+  pushUndo(kUndoScreenModes);
+  writeAll(kScreenModesOn);
+}
+
+void send(State& s, std::string_view bytes) {
+  if (!s.gone && !writeAll(bytes)) {
+    s.gone = true;
+  }
+}
+
+void forgetView(State& s) {
+  s.view = TerminalView{};
+  s.noticeShown = false;
+}
 
 void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
   std::array<pollfd, 2> fds{{{s.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}}};
@@ -313,23 +348,6 @@ void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
 
 int terminatingSignal() { return gTerminatingSignal; }
 
-}  // namespace terminal_state
-
-namespace {
-
-void throwIfEnding(const State& s) {
-  if (gTerminatingSignal != 0) {
-    throw TerminalGone{gTerminatingSignal};
-  }
-  if (s.gone) {
-    throw TerminalGone{0};
-  }
-}
-
-}  // namespace
-
-namespace terminal_state {
-
 void setAction(int signo, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -339,51 +357,6 @@ void setAction(int signo, void (*handler)(int), int flags, struct sigaction* pre
 }
 
 }  // namespace terminal_state
-
-namespace {
-
-void installHandlers(State& s) {
-  std::size_t i = 0;
-  // No SA_RESTART: the wait for a child program must see the signal to pass
-  // it on.
-  for (const int signo : kTerminatingSignals) {
-    s.handledSignals[i] = signo;
-    setAction(signo, onTerminatingSignal, 0, &s.previousActions[i++]);
-  }
-  for (const int signo : kCrashSignals) {
-    s.handledSignals[i] = signo;
-    setAction(signo, onCrashSignal, 0, &s.previousActions[i++]);
-  }
-  for (const int signo : kWatchedSignals) {
-    s.handledSignals[i] = signo;
-    setAction(signo, onWatchedSignal, SA_RESTART, &s.previousActions[i++]);
-  }
-}
-
-void restoreHandlers(State& s) {
-  for (std::size_t i = 0; i < kHandledCount; ++i) {
-    ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
-  }
-}
-
-// The programs are interactive: without their terminal they cannot start.
-[[noreturn]] void cannotStart(const char* why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
-  std::exit(1);
-}
-
-std::unique_ptr<RealTerminal::State> takeTerminal() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    cannotStart("standard input and output must be a terminal");
-  }
-  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) {
-    cannotStart("cannot read the terminal's modes");
-  }
-  gRawModes = rawModesFrom(gStartModes);
-  return std::make_unique<RealTerminal::State>();
-}
-
-}  // namespace
 
 RealTerminal::RealTerminal() : state_(takeTerminal()) {
   State& s = *state_;

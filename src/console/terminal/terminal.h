@@ -11,6 +11,10 @@
 
 #include "console/platform.h"
 
+namespace terminal_state {
+struct State;
+}
+
 class RealTerminal : public Platform {
  public:
   // Takes over the terminal on standard input and output; one per process.
@@ -35,11 +39,10 @@ class RealTerminal : public Platform {
   // The files are on disk once written and closed.
   int keepFiles() override { return 0; }
 
-  // The terminal's own state, known only to terminal.cpp.
-  struct State;
-
+  // The state lives in terminal_state.h, which terminal.cpp and
+  // terminal_child.cpp share, and nothing outside console/terminal.
  private:
-  std::unique_ptr<State> state_;
+  std::unique_ptr<terminal_state::State> state_;
 };
 
 // After the terminal is restored: ends the process by the signal that asked

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -73,8 +74,11 @@ class Platform {
   // and keyboard and waits for it.
   virtual ChildOutcome runChild(const std::string& command) = 0;
 
-  // Makes the files as they now stand outlast the program, where they live
-  // in a store that must be told (a browser's). 0, or the errno of the
-  // failure, after which the files are again as they were last kept.
-  virtual int keepFiles() = 0;
+  // Files are no call of this seam: the console's text files use the POSIX
+  // file calls on every platform, which reach the real file system under the
+  // terminal and the headless console, and emscripten's in the browser. Its
+  // files live in the page's memory until this keeps them in the browser's
+  // store. Makes the files as they now stand outlast the program; on a
+  // failure they are again as they were last kept.
+  virtual std::error_code keepFiles() = 0;
 };

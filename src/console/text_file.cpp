@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "console/console.h"
@@ -54,9 +55,16 @@ bool isFolder(const std::string& folder) {
   return folder.empty() || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-// The report for a failed system call on `path`.
-std::string_view fileErrorMessage(int error, const std::string& path) {
-  switch (error) {
+// The failure of the POSIX call that just failed.
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// The report for a failed file operation on `path`.
+std::string_view fileErrorMessage(std::error_code error, const std::string& path) {
+  const std::error_condition condition = error.default_error_condition();
+  if (condition.category() != std::generic_category()) {
+    return kDeviceIoError;
+  }
+  switch (condition.value()) {
     case ENOENT:
       return isFolder(splitName(path).folder) ? kFileNotFound : kPathNotFound;
     case ENOTDIR:
@@ -90,7 +98,7 @@ std::string_view fileErrorMessage(int error, const std::string& path) {
   }
 }
 
-[[noreturn]] void raiseFileError(int error, const std::string& path, SourceLocation where) {
+[[noreturn]] void raiseFileError(std::error_code error, const std::string& path, SourceLocation where) {
   raiseError(fileErrorMessage(error, path), where);
 }
 
@@ -186,12 +194,12 @@ struct Descriptor {
   }
 };
 
-// Moves the finished temporary over the target. Returns 0 or the errno of
-// the step that failed.
-int commitWrittenFile(const TextFile& file) {
+// Moves the finished temporary over the target; the failure of the step
+// that failed.
+std::error_code commitWrittenFile(const TextFile& file) {
   Descriptor out{::open(file.tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
   if (out.fd < 0) {
-    return errno;
+    return lastError();
   }
   std::size_t done = 0;
   while (done < file.data.size()) {
@@ -200,23 +208,23 @@ int commitWrittenFile(const TextFile& file) {
       continue;
     }
     if (n < 0) {
-      return errno;
+      return lastError();
     }
     if (n == 0) {
-      return EIO;
+      return std::make_error_code(std::errc::io_error);
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(out.fd) != 0) {
-    return errno;
+    return lastError();
   }
   const int fd = out.fd;
   out.fd = -1;
   if (::close(fd) != 0) {
-    return errno;
+    return lastError();
   }
   if (::rename(file.tempPath.c_str(), file.path.c_str()) != 0) {
-    return errno;
+    return lastError();
   }
   // The rename itself reaches the disk with the folder; a folder that cannot
   // be synced leaves the file complete all the same.
@@ -225,7 +233,7 @@ int commitWrittenFile(const TextFile& file) {
   if (dir.fd >= 0) {
     ::fsync(dir.fd);
   }
-  return 0;
+  return {};
 }
 
 // The file a written name replaces: a symbolic link is followed, so that the
@@ -268,7 +276,7 @@ void openForReading(Console& con, std::string_view name, SourceLocation where) {
   const std::string path = checkedName(name, where);
   Descriptor in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
   if (in.fd < 0) {
-    raiseFileError(errno, path, where);
+    raiseFileError(lastError(), path, where);
   }
   std::string data;
   char buffer[65536];
@@ -278,7 +286,7 @@ void openForReading(Console& con, std::string_view name, SourceLocation where) {
       continue;
     }
     if (n < 0) {
-      raiseFileError(errno, path, where);
+      raiseFileError(lastError(), path, where);
     }
     if (n == 0) {
       break;
@@ -305,11 +313,11 @@ void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   if (stat(target.c_str(), &st) == 0) {
     const Descriptor probe{::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (probe.fd < 0) {
-      raiseFileError(errno, target, where);
+      raiseFileError(lastError(), target, where);
     }
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
-    raiseFileError(errno, target, where);
+    raiseFileError(lastError(), target, where);
   }
 
   // Mended: emptying the target at the opening let a failing save destroy
@@ -319,9 +327,13 @@ void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   std::string temp = split.folder + "." + split.base + ".XXXXXX";
   const Descriptor created{mkostemp(temp.data(), O_CLOEXEC)};
   if (created.fd < 0) {
-    raiseFileError(errno, target, where);
+    raiseFileError(lastError(), target, where);
   }
-  fchmod(created.fd, mode);
+  if (::fchmod(created.fd, mode) != 0) {
+    const std::error_code error = lastError();
+    ::unlink(temp.c_str());
+    raiseFileError(error, target, where);
+  }
   con.file = TextFile{TextFile::Mode::Writing, target, {}, 0, 0, std::move(temp)};
 }
 
@@ -386,11 +398,11 @@ void closeAllFiles(Console& con, SourceLocation where) {
   if (file.mode != TextFile::Mode::Writing) {
     return;
   }
-  if (const int error = commitWrittenFile(file); error != 0) {
+  if (const std::error_code error = commitWrittenFile(file)) {
     ::unlink(file.tempPath.c_str());
     raiseFileError(error, file.path, where);
   }
-  if (const int error = con.platform->keepFiles(); error != 0) {
+  if (const std::error_code error = con.platform->keepFiles()) {
     raiseFileError(error, file.path, where);
   }
 }
@@ -407,9 +419,9 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
     }
     refuseReadOnly(path, where);
     if (::unlink(path.c_str()) != 0) {
-      raiseFileError(errno, path, where);
+      raiseFileError(lastError(), path, where);
     }
-    if (const int error = con.platform->keepFiles(); error != 0) {
+    if (const std::error_code error = con.platform->keepFiles()) {
       raiseFileError(error, path, where);
     }
     return;
@@ -417,7 +429,7 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
 
   const std::unique_ptr<DIR, FolderCloser> dir(opendir(split.folder.empty() ? "." : split.folder.c_str()));
   if (!dir) {
-    raiseFileError(errno, path, where);
+    raiseFileError(lastError(), path, where);
   }
   std::vector<std::string> matches;
   while (const dirent* entry = readdir(dir.get())) {
@@ -452,10 +464,10 @@ void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   }
   for (const auto& match : matches) {
     if (::unlink(match.c_str()) != 0) {
-      raiseFileError(errno, match, where);
+      raiseFileError(lastError(), match, where);
     }
   }
-  if (const int error = con.platform->keepFiles(); error != 0) {
+  if (const std::error_code error = con.platform->keepFiles()) {
     raiseFileError(error, path, where);
   }
 }

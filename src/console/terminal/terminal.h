@@ -37,7 +37,7 @@ class RealTerminal : public Platform {
   void bell() override;
   ChildOutcome runChild(const std::string& command) override;
   // The files are on disk once written and closed.
-  int keepFiles() override { return 0; }
+  std::error_code keepFiles() override { return {}; }
 
   // The state lives in terminal_state.h, which terminal.cpp and
   // terminal_child.cpp share, and nothing outside console/terminal.

@@ -2,7 +2,9 @@
 #pragma once
 // The keyboard: the type-ahead of 15 keys that the key decoder fills,
 // polling, and the waits that every pause and every "wait for a key" loop is
-// made of.
+// made of. All of them read through Platform::readKeyBytes, so a platform
+// that cannot show the program holds it in any of them, a poll included,
+// and a deadline can pass meanwhile.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -21,7 +23,7 @@ struct Keyboard {
 };
 
 // Takes one key from the type-ahead, reading what the terminal has without
-// waiting. Never blocks.
+// waiting for a key.
 std::string pollKey(Console& con);
 
 // Flushes the screen, then blocks until a key waits in the type-ahead (true)

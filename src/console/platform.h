@@ -54,8 +54,13 @@ class Platform {
   virtual void present(const Grid& cells, const ScreenCursor& cursor) = 0;
 
   // Waits at most `timeout` (for ever when empty) for key bytes and returns
-  // those that arrived; empty when the time ran out. Throws TerminalGone when
-  // the terminal closed or a terminating signal came.
+  // those that arrived; empty when the time ran out. A platform that cannot
+  // show the program (a terminal smaller than 80x25, a program stopped with
+  // Ctrl-Z) holds it in this call for as long as that lasts, whatever the
+  // timeout, so that nothing of the game goes on unseen; once the program is
+  // shown again, the call returns the keys typed meanwhile, or nothing when
+  // the timeout has run out. Throws TerminalGone when the terminal closed or
+  // a terminating signal came.
   virtual std::string readKeyBytes(std::optional<Duration> timeout) = 0;
 
   // Monotonic clock for pacing.

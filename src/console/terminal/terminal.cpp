@@ -405,8 +405,8 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
       reclaim(s);
     }
     paint(s);  // repaints after a resize or a stop, sends nothing otherwise
-    // While the terminal is too small or not ours, the program waits and
-    // typed keys are kept.
+    // While the terminal is too small or not ours, the program is held here
+    // whatever the timeout, and typed keys are kept.
     if (const std::size_t z = s.pending.find('\x1a'); z != std::string::npos && isSetUp()) {
       s.pending.erase(z, 1);  // Ctrl-Z is no key of the programs
       suspend(s);

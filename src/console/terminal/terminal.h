@@ -3,8 +3,9 @@
 // The real terminal: raw keyboard, code page 866 shown as UTF-8 with the VGA
 // palette, only changed cells sent, tones through ALSA or the bell, child
 // programs on the same terminal, and the terminal restored on every way out.
-// A terminal smaller than 80x25 shows a notice, and the program waits until
-// it is large enough; Ctrl-Z suspends the program, which is no key of its own.
+// A terminal smaller than 80x25 shows a notice and holds the program in
+// readKeyBytes until it is large enough; Ctrl-Z suspends the program, which
+// is no key of its own.
 #include <map>
 #include <memory>
 #include <string>

@@ -5,6 +5,7 @@
 // above the console knows which one it has.
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-using Grid = std::array<Cell, kRows * kColumns>;
+using Grid = std::array<Cell, std::size_t{kRows} * kColumns>;
 
 enum class CursorMark { Hidden, Overwrite, Insert };
 

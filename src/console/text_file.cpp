@@ -231,7 +231,7 @@ std::error_code commitWrittenFile(const TextFile& file) {
   const std::string folder = splitName(file.path).folder;
   Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) {
-    ::fsync(dir.fd);
+    static_cast<void>(::fsync(dir.fd));
   }
   return {};
 }
@@ -259,6 +259,40 @@ void refuseReadOnly(const std::string& path, SourceLocation where) {
   if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
     raiseError(kPathFileAccessError, where);
   }
+}
+
+// The files of `folder` whose names match `pattern`, a code page 866 name
+// with wildcards; `path` is the name as given, for the report of a folder
+// that cannot be read.
+std::vector<std::string> filesMatching(const std::string& folder, std::string_view pattern,
+                                       const std::string& path, SourceLocation where) {
+  const std::unique_ptr<DIR, FolderCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) {
+    raiseFileError(lastError(), path, where);
+  }
+  std::vector<std::string> matches;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view entryName = entry->d_name;
+    // Hidden entries (and "." and "..") only match a pattern that asks for them.
+    if (entryName.starts_with('.') && !pattern.starts_with('.')) {
+      continue;
+    }
+    if (entryName == "." || entryName == "..") {
+      continue;
+    }
+    // A name that no code page 866 text spells is no file of the programs.
+    const auto codes = cp866::nameFromUtf8(entryName);
+    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) {
+      continue;
+    }
+    std::string match = folder + std::string(entryName);
+    struct stat st {};
+    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      continue;  // patterns match files only
+    }
+    matches.push_back(std::move(match));
+  }
+  return matches;
 }
 
 }  // namespace
@@ -409,62 +443,24 @@ void closeAllFiles(Console& con, SourceLocation where) {
 
 void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   const std::string path = checkedName(name, where);
-  const SplitName split = splitName(path);
   // The pattern is matched in code page 866, so that "?" stands for one
   // letter, however many bytes it takes on disk.
   const std::string pattern = splitName(upperCasedLatin(name)).base;
-  if (!hasWildcard(pattern)) {
-    if (isOpenFile(con.file, path)) {
-      raiseError(kFileAlreadyOpen, where);
-    }
-    refuseReadOnly(path, where);
-    if (::unlink(path.c_str()) != 0) {
-      raiseFileError(lastError(), path, where);
-    }
-    if (const std::error_code error = con.platform->keepFiles()) {
-      raiseFileError(error, path, where);
-    }
-    return;
-  }
-
-  const std::unique_ptr<DIR, FolderCloser> dir(opendir(split.folder.empty() ? "." : split.folder.c_str()));
-  if (!dir) {
-    raiseFileError(lastError(), path, where);
-  }
-  std::vector<std::string> matches;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string_view entryName = entry->d_name;
-    // Hidden entries (and "." and "..") only match a pattern that asks for them.
-    if (entryName.starts_with('.') && !pattern.starts_with('.')) {
-      continue;
-    }
-    if (entryName == "." || entryName == "..") {
-      continue;
-    }
-    // A name that no code page 866 text spells is no file of the programs.
-    const auto codes = cp866::nameFromUtf8(entryName);
-    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) {
-      continue;
-    }
-    std::string match = split.folder + std::string(entryName);
-    struct stat st {};
-    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      continue;  // patterns match files only
-    }
-    matches.push_back(std::move(match));
-  }
-  if (matches.empty()) {
+  const std::vector<std::string> files =
+      hasWildcard(pattern) ? filesMatching(splitName(path).folder, pattern, path, where) : std::vector{path};
+  if (files.empty()) {
     raiseError(kFileNotFound, where);
   }
-  for (const auto& match : matches) {
-    if (isOpenFile(con.file, match)) {
+  // All of them may go, or none goes.
+  for (const auto& file : files) {
+    if (isOpenFile(con.file, file)) {
       raiseError(kFileAlreadyOpen, where);
     }
-    refuseReadOnly(match, where);
+    refuseReadOnly(file, where);
   }
-  for (const auto& match : matches) {
-    if (::unlink(match.c_str()) != 0) {
-      raiseFileError(lastError(), match, where);
+  for (const auto& file : files) {
+    if (::unlink(file.c_str()) != 0) {
+      raiseFileError(lastError(), file, where);
     }
   }
   if (const std::error_code error = con.platform->keepFiles()) {

@@ -73,6 +73,17 @@ bool writeAll(std::string_view bytes) noexcept {
   return true;
 }
 
+// Sets the terminal's modes once its output has drained, which a signal can
+// cut short. Any other failure means the terminal is gone, which the next
+// read finds. Async-signal-safe.
+void setModes(const termios& modes) noexcept {
+  while (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+// raise fails only for a number that is no signal.
+void raiseSignal(int signo) noexcept { static_cast<void>(::raise(signo)); }
+
 bool hasUndo(UndoStep step) {
   for (std::sig_atomic_t i = 0; i < gUndoCount; ++i) {
     if (gUndoSteps[i] == step) {
@@ -128,7 +139,7 @@ void onCrashSignal(int signo) {
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   ::sigaction(signo, &fallback, nullptr);
-  ::raise(signo);
+  raiseSignal(signo);
 }
 
 termios rawModesFrom(const termios& start) {
@@ -216,7 +227,7 @@ void suspend(State& s) {
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   ::sigaction(SIGTSTP, &stop, &previous);
-  ::raise(SIGTSTP);
+  raiseSignal(SIGTSTP);
   ::sigaction(SIGTSTP, &previous, nullptr);
   gContinued = 0;
   reclaim(s);
@@ -257,7 +268,8 @@ void restoreHandlers(State& s) {
 
 // The programs are interactive: without their terminal they cannot start.
 [[noreturn]] void cannotStart(const char* why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
+  // Nothing more can be said where stderr fails too.
+  static_cast<void>(std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why));
   std::exit(1);
 }
 
@@ -284,14 +296,14 @@ void undoAll() noexcept {
     if (step == kUndoScreenModes) {
       writeAll(kScreenModesOff);
     } else {
-      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gStartModes);
+      setModes(gStartModes);
     }
   }
 }
 
 void setUp() {
   pushUndo(kUndoKeyboardModes);
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gRawModes);
+  setModes(gRawModes);
   pushUndo(kUndoScreenModes);
   writeAll(kScreenModesOn);
 }
@@ -469,5 +481,5 @@ void endBySignal(int signal) {
   sigemptyset(&unblock);
   sigaddset(&unblock, signal);
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(signal);
+  raiseSignal(signal);
 }

@@ -2,6 +2,8 @@
 #include "console/key_decoder.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "console/cp866.h"
 
@@ -45,95 +47,45 @@ std::optional<std::vector<int>> parameters(std::string_view text) {
   return numbers;
 }
 
-// The same key held with Ctrl, where the PC keyboard has a code for it.
-char withCtrl(char scanCode) {
-  switch (scanCode) {
-    case scan::kLeft:
-      return scan::kCtrlLeft;
-    case scan::kRight:
-      return scan::kCtrlRight;
-    case scan::kEnd:
-      return scan::kCtrlEnd;
-    case scan::kHome:
-      return scan::kCtrlHome;
-    default:
-      return scan::kUnknown;
-  }
+template <typename Name, std::size_t Size>
+using KeyTable = std::array<std::pair<Name, char>, Size>;
+
+// The scan code a table gives a name, kUnknown for a name it lacks.
+template <typename Name, std::size_t Size>
+char lookUp(const KeyTable<Name, Size>& table, Name name) {
+  const auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == name; });
+  return entry == table.end() ? scan::kUnknown : entry->second;
 }
+
+// The same key held with Ctrl, where the PC keyboard has a code for it.
+constexpr KeyTable<char, 4> kWithCtrl = {{
+    {scan::kLeft, scan::kCtrlLeft},
+    {scan::kRight, scan::kCtrlRight},
+    {scan::kEnd, scan::kCtrlEnd},
+    {scan::kHome, scan::kCtrlHome},
+}};
 
 // Keys named by a letter: arrows, Home, End and F1-F4 (CSI and SS3 forms).
-char letterKey(char final) {
-  switch (final) {
-    case 'A':
-      return scan::kUp;
-    case 'B':
-      return scan::kDown;
-    case 'C':
-      return scan::kRight;
-    case 'D':
-      return scan::kLeft;
-    case 'H':
-      return scan::kHome;
-    case 'F':
-      return scan::kEnd;
-    case 'P':
-      return scan::kF1;
-    case 'Q':
-      return scan::kF2;
-    case 'R':
-      return scan::kF3;
-    case 'S':
-      return scan::kF4;
-    default:
-      return scan::kUnknown;
-  }
-}
+// clang-format off
+constexpr KeyTable<char, 10> kLetterKeys = {{
+    {'A', scan::kUp}, {'B', scan::kDown}, {'C', scan::kRight}, {'D', scan::kLeft},
+    {'H', scan::kHome}, {'F', scan::kEnd},
+    {'P', scan::kF1}, {'Q', scan::kF2}, {'R', scan::kF3}, {'S', scan::kF4},
+}};
 
 // Keys named by a number before "~" (vt220, xterm, rxvt, the Linux console).
-char numberedKey(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return scan::kHome;
-    case 2:
-      return scan::kInsert;
-    case 3:
-      return scan::kDelete;
-    case 4:
-    case 8:
-      return scan::kEnd;
-    case 5:
-      return scan::kPageUp;
-    case 6:
-      return scan::kPageDown;
-    case 11:
-      return scan::kF1;
-    case 12:
-      return scan::kF2;
-    case 13:
-      return scan::kF3;
-    case 14:
-      return scan::kF4;
-    case 15:
-      return scan::kF5;
-    case 17:
-      return scan::kF6;
-    case 18:
-      return scan::kF7;
-    case 19:
-      return scan::kF8;
-    case 20:
-      return scan::kF9;
-    case 21:
-      return scan::kF10;
-    case 23:
-      return scan::kF11;
-    case 24:
-      return scan::kF12;
-    default:
-      return scan::kUnknown;
-  }
-}
+constexpr KeyTable<int, 20> kNumberedKeys = {{
+    {1, scan::kHome}, {7, scan::kHome}, {2, scan::kInsert}, {3, scan::kDelete},
+    {4, scan::kEnd}, {8, scan::kEnd}, {5, scan::kPageUp}, {6, scan::kPageDown},
+    {11, scan::kF1}, {12, scan::kF2}, {13, scan::kF3}, {14, scan::kF4}, {15, scan::kF5},
+    {17, scan::kF6}, {18, scan::kF7}, {19, scan::kF8}, {20, scan::kF9}, {21, scan::kF10},
+    {23, scan::kF11}, {24, scan::kF12},
+}};
+// clang-format on
+
+char withCtrl(char scanCode) { return lookUp(kWithCtrl, scanCode); }
+char letterKey(char final) { return lookUp(kLetterKeys, final); }
+char numberedKey(int number) { return lookUp(kNumberedKeys, number); }
 
 // A key and the xterm modifier it came with (1 = none).
 char modified(char scanCode, int modifier) {

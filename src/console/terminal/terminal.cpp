@@ -21,6 +21,7 @@
 
 #include "console/error.h"
 #include "console/frame_encoder.h"
+#include "console/host_clock.h"
 #include "console/terminal/terminal_state.h"
 #include "console/terminal/terminfo.h"
 
@@ -442,17 +443,9 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
   }
 }
 
-TimePoint RealTerminal::now() {
-  return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
-}
+TimePoint RealTerminal::now() { return steadyNow(); }
 
-TimeOfDay RealTerminal::timeOfDay() {
-  timespec wall{};
-  ::clock_gettime(CLOCK_REALTIME, &wall);
-  tm local{};
-  ::localtime_r(&wall.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(wall.tv_nsec / 10'000'000)};
-}
+TimeOfDay RealTerminal::timeOfDay() { return localTimeOfDay(); }
 
 void RealTerminal::startTone(int hertz, Duration length) {
   State& s = *state_;

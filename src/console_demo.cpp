@@ -85,7 +85,7 @@ void tour(Console& con) {
       runCommand(con, "stty -a; read answer");
     } else if (key == "g" || key == "G") {
       runCommand(con, "LEXIK.exe");
-    } else if (key == std::string(1, kEnterCode)) {
+    } else if (key == kEnterKey) {
       break;
     }
   }

@@ -18,7 +18,7 @@ namespace {
 struct IntroPhase {
   bool clearsFirst;  // the screen is cleared before the phase
   long passes;
-  std::optional<int> colour;  // none: a wait, drawn in the colour of the moment
+  std::optional<Colour> colour;  // none: a wait, drawn in the colour of the moment
   int row;
   int column;
   std::string_view text;
@@ -29,17 +29,17 @@ constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_cp;
 
 constexpr std::array<IntroPhase, 13> kIntroPhases = {{
     {true, 30000, std::nullopt, 14, 30, ""},
-    {false, 2000, 8, 12, 34, kMaker},
-    {false, 2000, 7, 12, 34, kMaker},
-    {false, 30000, 15, 12, 34, kMaker},
-    {false, 2000, 7, 12, 34, kMaker},
-    {false, 2000, 8, 12, 34, kMaker},
+    {false, 2000, Colour::DarkGrey, 12, 34, kMaker},
+    {false, 2000, Colour::LightGrey, 12, 34, kMaker},
+    {false, 30000, Colour::White, 12, 34, kMaker},
+    {false, 2000, Colour::LightGrey, 12, 34, kMaker},
+    {false, 2000, Colour::DarkGrey, 12, 34, kMaker},
     {true, 20000, std::nullopt, 12, 34, ""},
-    {false, 2000, 8, 12, 34, kPresents},
-    {false, 2000, 7, 12, 34, kPresents},
-    {false, 30000, 15, 12, 34, kPresents},
-    {false, 2000, 7, 12, 34, kPresents},
-    {false, 2000, 8, 12, 34, kPresents},
+    {false, 2000, Colour::DarkGrey, 12, 34, kPresents},
+    {false, 2000, Colour::LightGrey, 12, 34, kPresents},
+    {false, 30000, Colour::White, 12, 34, kPresents},
+    {false, 2000, Colour::LightGrey, 12, 34, kPresents},
+    {false, 2000, Colour::DarkGrey, 12, 34, kPresents},
     {true, 20000, std::nullopt, 14, 30, ""},
 }};
 
@@ -105,7 +105,7 @@ void runTitleScreen(Console& con) {
 
   playTone(con, kTitleToneHertz, kTitleToneTicks);
   drawBackdropNumeral(con);
-  setColour(con, 5);
+  setColour(con, Colour::Magenta);
   placeCursor(con, 23, 1);
   printText(con, "Version 1.01", PrintEnding::LineEnd);
   holdPasses(con, timer, kNumeralPasses);

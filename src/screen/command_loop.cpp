@@ -108,7 +108,7 @@ NextScreen runCommandLoop(Console& con, Game& game) {
       pass += skipIdlePasses(con, timer, kPassesPerDay - pass);
       continue;
     }
-    if (key == std::string_view(&kEscCode, 1)) {
+    if (key == kEscKey) {
       return NextScreen::MainMenu;
     }
     if (const Command* command = boundCommand(key)) {

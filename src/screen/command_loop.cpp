@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "console/child.h"
 #include "console/console.h"
@@ -12,16 +11,13 @@
 #include "console/keyboard.h"
 #include "console/pacing.h"
 #include "estate/estate.h"
+#include "screen/commands.h"
 #include "screen/game_screen.h"
-#include "screen/orders.h"
 #include "screen/pacing.h"
-#include "screen/trading.h"
 
 namespace {
 
 constexpr long kPassesPerDay = 500;
-
-using Command = std::variant<Trade, Order>;
 
 // Every character of `keys` is one key text bound to the command; a letter
 // is bound in both cases.
@@ -81,14 +77,6 @@ const Command* boundCommand(std::string_view key) {
   return nullptr;
 }
 
-void carryOut(Console& con, Estate& estate, const Command& command, float freeLand) {
-  if (const Trade* trade = std::get_if<Trade>(&command)) {
-    carryOutTrade(con, estate, *trade, freeLand);
-  } else {
-    carryOutOrder(con, estate, std::get<Order>(command), freeLand);
-  }
-}
-
 bool isGuideKey(std::string_view key) { return key.size() >= 2 && key[1] == ';'; }
 
 }  // namespace
@@ -112,7 +100,7 @@ NextScreen runCommandLoop(Console& con, Game& game) {
       return NextScreen::MainMenu;
     }
     if (const Command* command = boundCommand(key)) {
-      carryOut(con, estate, *command, free);
+      carryOutCommand(con, estate, *command, free);
       // Kept as is: the tax key changes one field only, so it alone leaves the
       // frame as it is; a narrower percentage can leave a stray digit until
       // the next redraw. The live fields below show the new rate at once.

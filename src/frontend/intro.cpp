@@ -2,6 +2,7 @@
 #include "frontend/intro.h"
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -11,7 +12,6 @@
 #include "console/pacing.h"
 #include "console/tone.h"
 #include "frontend/menu_backdrop.h"
-#include "screen/pacing.h"
 
 namespace {
 
@@ -43,6 +43,9 @@ constexpr std::array<IntroPhase, 13> kIntroPhases = {{
     {true, 20000, std::nullopt, 14, 30, ""},
 }};
 
+constexpr Duration kIntroPass = std::chrono::microseconds(50);  // 146000 passes: about 7.3 s
+constexpr Duration kTitlePass = std::chrono::milliseconds(1);
+
 constexpr int kTitleToneHertz = 100;
 constexpr float kTitleToneTicks = 5.0f;
 constexpr long kFramePasses = 500;
@@ -62,21 +65,12 @@ void drawIntroPass(Console& con, const IntroPhase& phase) {
 void runIntroPhase(Console& con, PassTimer& timer, const IntroPhase& phase) {
   drawIntroPass(con, phase);
   if (pollKey(con).empty()) {
-    const long passesLeft = phase.passes - 1;
-    if (skipIdlePasses(con, timer, passesLeft) > passesLeft) {
+    if (!skipIdlePasses(con, timer, phase.passes - 1).keyCame) {
       return;
     }
     pollKey(con);  // the key that woke the wait, read by the pass reached
   }
   nextPass(con, timer);
-}
-
-// The title's passes only redraw the same piece and read no key, so the time
-// of `passes` passes is simply let pass, keys staying in the type-ahead.
-void holdPasses(Console& con, PassTimer& timer, long passes) {
-  const TimePoint lastEnd = timer.passEnd + (passes - 1) * timer.step;
-  pauseUntil(con, lastEnd);
-  timer.passEnd = lastEnd + timer.step;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "screen/command_loop.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,11 @@
 #include "estate/estate.h"
 #include "screen/commands.h"
 #include "screen/game_screen.h"
-#include "screen/pacing.h"
 
 namespace {
 
 constexpr long kPassesPerDay = 500;
+constexpr Duration kCommandLoopPass = std::chrono::milliseconds(2);  // a day lasts 1 s
 
 // Every character of `keys` is one key text bound to the command; a letter
 // is bound in both cases.
@@ -93,7 +94,11 @@ NextScreen runCommandLoop(Console& con, Game& game) {
     const std::string key = pollKey(con);
     if (key.empty()) {
       // Nothing can change until a key comes: sleep through the idle passes.
-      pass += skipIdlePasses(con, timer, kPassesPerDay - pass);
+      const IdleWake wake = skipIdlePasses(con, timer, kPassesPerDay - pass);
+      if (!wake.keyCame) {
+        break;
+      }
+      pass += wake.advance;
       continue;
     }
     if (key == kEscKey) {

@@ -15,6 +15,7 @@
 #include "console/line_input.h"
 #include "console/terminal/program_main.h"
 #include "console/terminal/terminal.h"
+#include "guide/guide.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void tour(Console& con) {
       // The child waits for Enter, so its view of the terminal can be read.
       runCommand(con, "stty -a; read answer");
     } else if (key == "g" || key == "G") {
-      runCommand(con, "LEXIK.exe");
+      runCommand(con, kGuideCommand);
     } else if (key == kEnterKey) {
       break;
     }
@@ -103,7 +104,7 @@ void tour(Console& con) {
 int main() {
   return runOnTerminal("DEMO", [](Console& con, RealTerminal& terminal) {
     const auto here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    terminal.registerProgram("LEXIK.exe", (here / "LEXIK").string());
+    terminal.registerProgram(std::string(kGuideCommand), (here / VELMOR_GUIDE_FILE_NAME).string());
     tour(con);
   });
 }

@@ -12,6 +12,7 @@
 #include "console/keyboard.h"
 #include "console/pacing.h"
 #include "estate/estate.h"
+#include "guide/guide.h"
 #include "screen/commands.h"
 #include "screen/game_screen.h"
 
@@ -114,7 +115,7 @@ NextScreen runCommandLoop(Console& con, Game& game) {
       }
     }
     if (isGuideKey(key)) {
-      runChild(con, "LEXIK.exe"_cp);
+      runChild(con, kGuideCommand);
       drawFrame(con);
     }
     // The next pass draws these same values; drawing them now shows the

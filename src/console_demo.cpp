@@ -4,7 +4,6 @@
 // colours, a scroll of the text window, child programs on the same terminal,
 // one line of input, and the fatal error report on F.
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "console/child.h"
@@ -77,8 +76,7 @@ void tour(Console& con) {
   printText(con, "F - ошибка, C - команда, G - справка, Enter - строка"_cp, PrintEnding::NoEnd);
 
   for (;;) {
-    waitForKey(con, std::nullopt);
-    const std::string key = pollKey(con);
+    const std::string key = nextKey(con);
     if (key == "f" || key == "F") {
       raiseError(kIllegalFunctionCall);
     } else if (key == "c" || key == "C") {

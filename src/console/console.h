@@ -18,6 +18,9 @@
 #include "console/text_file.h"
 
 enum class PrintEnding { LineEnd, NoEnd, NextZone };
+// NextZone goes on to the next print zone: zones are 14 columns wide, on the
+// screen and in files alike.
+inline constexpr int kZoneWidth = 14;
 
 // The 16 PC colours by their numbers. setColour also takes the numbers 16 to
 // 31, the blinking ones, which the programs do not use.
@@ -39,9 +42,6 @@ enum class Colour : std::uint8_t {
   Yellow,
   White,
 };
-// NextZone goes on to the next print zone: zones are 14 columns wide, on the
-// screen and in files alike.
-inline constexpr int kZoneWidth = 14;
 
 struct Console {
   Platform* platform = nullptr;

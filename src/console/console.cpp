@@ -43,6 +43,8 @@ void setColour(Console& con, int colour, SourceLocation where) {
   con.colour = static_cast<std::uint8_t>(colour);
 }
 
+void setColour(Console& con, Colour colour) { con.colour = static_cast<std::uint8_t>(colour); }
+
 void placeCursor(Console& con, int row, int column, SourceLocation where) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) {
     raiseError(kIllegalFunctionCall, where);

@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/key_decoder.h"
 #include "console/platform.h"
@@ -22,9 +23,19 @@ struct Keyboard {
   std::deque<std::string> typeAhead;
 };
 
+// The key texts of Esc and Enter, as pollKey gives them.
+inline constexpr std::string_view kEscKey{&kEscCode, 1};
+inline constexpr std::string_view kEnterKey{&kEnterCode, 1};
+
 // Takes one key from the type-ahead, reading what the terminal has without
 // waiting for a key.
 std::string pollKey(Console& con);
+
+// Takes the next key, waiting while none has come. A screen that draws the
+// same texts again after every poll shows nothing new while it waits, so
+// drawing once and then taking the next key is the same as its
+// draw-and-poll loop.
+std::string nextKey(Console& con);
 
 // Flushes the screen, then blocks until a key waits in the type-ahead (true)
 // or the deadline passes (false). No deadline: waits for ever.

@@ -18,10 +18,10 @@ constexpr std::size_t kNameLength = 8;
 std::string askName(Console& con, std::string_view heading, std::string_view instruction,
                     std::string_view prompt) {
   clearScreen(con);
-  setColour(con, 10);
+  setColour(con, Colour::LightGreen);
   placeCursor(con, 3, 33);
   printText(con, heading, PrintEnding::LineEnd);
-  setColour(con, 12);
+  setColour(con, Colour::LightRed);
   placeCursor(con, 12, 1);
   printText(con, instruction, PrintEnding::LineEnd);
   placeCursor(con, 13, 1);

@@ -2,7 +2,7 @@
 #include "frontend/main_menu.h"
 
 #include <array>
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -28,17 +28,17 @@ constexpr std::array<MenuKey, 9> kMenuKeys = {{
     {"S", NextScreen::SaveDialog},
     {"L", NextScreen::LoadDialog},
     {"O", NextScreen::Options},
-    {std::string_view(&kEscCode, 1), NextScreen::End},
+    {kEscKey, NextScreen::End},
 }};
 
 constexpr std::array<std::string_view, 5> kMenuLines = {
     "NEW GAME     N", "SAVE GAME    S", "LOAD GAME    L", "OPTIONS      O", "EXIT       ESC",
 };
 
-constexpr int kMenuColour = 14;
+constexpr Colour kMenuColour = Colour::Yellow;
 constexpr int kMenuRow = 19;
 constexpr int kMenuColumn = 33;
-constexpr int kVersionColour = 5;
+constexpr Colour kVersionColour = Colour::Magenta;
 
 void drawMainMenu(Console& con) {
   clearScreen(con);
@@ -52,14 +52,14 @@ void drawMainMenu(Console& con) {
 }
 
 void drawOptions(Console& con, const Game& game) {
-  setColour(con, 14);
+  setColour(con, Colour::Yellow);
   printLineAt(con, 1, 38, "ОПЦИИ"_cp);
   printLineAt(con, 15, 31, "ESC Выход в МЕНЮ..."_cp);
   // Both value texts are four characters, so one covers the other.
   const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_cp : "ВКЛ "_cp;
-  setColour(con, 10);
+  setColour(con, Colour::LightGreen);
   printLineAt(con, 12, 31, "AUTOSAVE.SAV :");
-  setColour(con, 4);
+  setColour(con, Colour::Red);
   printLineAt(con, 12, 46, value);
 }
 
@@ -67,16 +67,13 @@ void drawOptions(Console& con, const Game& game) {
 
 NextScreen runMainMenu(Console& con) {
   drawMainMenu(con);
-  // Nothing on the menu moves while it polls, so waiting for the next key
-  // shows the same as polling again at once.
   for (;;) {
-    const std::string key = pollKey(con);
+    const std::string key = nextKey(con);
     for (const MenuKey& entry : kMenuKeys) {
       if (key == entry.key) {
         return entry.next;
       }
     }
-    waitForKey(con, std::nullopt);
   }
 }
 
@@ -84,14 +81,11 @@ NextScreen runOptionsScreen(Console& con, Game& game) {
   clearScreen(con);
   for (;;) {
     drawOptions(con, game);
-    const std::string key = pollKey(con);
-    if (key == std::string_view(&kEnterCode, 1)) {
+    const std::string key = nextKey(con);
+    if (key == kEnterKey) {
       game.autosaveOn = game.autosaveOn == 0 ? 1.0f : 0.0f;
-    } else if (key == std::string_view(&kEscCode, 1)) {
+    } else if (key == kEscKey) {
       return NextScreen::MainMenu;
-    } else if (key.empty()) {
-      // The texts are drawn again after the wait, as after every poll.
-      waitForKey(con, std::nullopt);
     }
   }
 }

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int kFrameColour = 4;
-constexpr int kBannerColour = 1;
-constexpr int kNumeralColour = 10;
+constexpr Colour kFrameColour = Colour::Red;
+constexpr Colour kBannerColour = Colour::Blue;
+constexpr Colour kNumeralColour = Colour::LightGreen;
 constexpr int kFrameColumn = 4;
 constexpr int kFrameInnerWidth = 72;
 constexpr int kBannerRow = 2;

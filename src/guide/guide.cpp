@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int kTitleColour = 14;
-constexpr int kMenuColour = 10;
-constexpr int kKeyLabelColour = 12;
-constexpr int kBodyColour = 2;
+constexpr Colour kTitleColour = Colour::Yellow;
+constexpr Colour kMenuColour = Colour::LightGreen;
+constexpr Colour kKeyLabelColour = Colour::LightRed;
+constexpr Colour kBodyColour = Colour::Green;
 
 constexpr int kMenuTopRow = 5;
 constexpr int kKeyLabelColumn = 6;
@@ -48,17 +48,6 @@ constexpr std::array<std::string_view, 4> kTaxBody = {
     "некоторая часть жителей вполне может присоединится к Вашему войску в качестве"_cp,
     "добровольцев. А при максимальном налоге (т.е. 100%) может произойти бунт."_cp,
 };
-
-// Takes the next key, blocking while none has come.
-std::string nextKey(Console& con) {
-  for (;;) {
-    std::string key = pollKey(con);
-    if (!key.empty()) {
-      return key;
-    }
-    waitForKey(con, std::nullopt);
-  }
-}
 
 }  // namespace
 
@@ -109,7 +98,7 @@ const GuideTopic* readGuideMenuKey(Console& con) {
     if (const GuideTopic* topic = topicOfKey(key)) {
       return topic;
     }
-    if (key == std::string_view(&kEscCode, 1)) {
+    if (key == kEscKey) {
       return nullptr;
     }
   }

@@ -10,6 +10,8 @@ struct Console;
 
 // The guide's name in its fatal error report.
 inline constexpr std::string_view kGuideModuleName = "LEXIK";
+// The command through which the game starts the guide on F1.
+inline constexpr std::string_view kGuideCommand = "LEXIK.exe";
 
 // One topic page and its line on the menu.
 struct GuideTopic {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layer rule, read from the includes of src/: every folder is a layer,
-// and a layer includes only the layers below it. The link lines keep a layer
-// from calling what it does not link; this keeps it from seeing what it must
-// not know, which a header alone would show it.
+// a static library, and a layer includes only the layers its link line names.
+// The linker keeps a layer from calling what it does not link, but a header
+// alone (a constant, an inline function) would show it what it must not know.
+// Finer rules come on top: which part of the console estate rules use, and
+// what only the platforms under the console's seam reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,29 +28,60 @@ namespace fs = std::filesystem;
 // browser module's program) may use every layer.
 constexpr std::string_view kPrograms = "programs";
 
-struct LayerRule {
-  std::string_view layer;
-  std::vector<std::string_view> mayInclude;  // layers, besides its own
-  std::string_view why;
+// The layers as the build makes them: each library's folder, and the
+// libraries its link lines name.
+struct Layers {
+  std::map<std::string, std::string> folderOf;  // library -> folder under src/
+  std::map<std::string, std::set<std::string>> linked;
 };
 
-// The platforms under the seam (the terminal, the page, the headless console)
-// are chosen by the programs and the tests; no layer of the game knows which
-// one it has.
-const std::vector<LayerRule> kLayerRules = {
-    {"console", {}, "console knows nothing of the game, nor of the platforms under its seam"},
-    {"console/terminal", {"console"}, "the terminal is one platform under the console's seam"},
-    {"console/browser", {"console"}, "the page is one platform under the console's seam"},
-    {"estate", {"console"}, "estate rules know nothing of the terminal"},
-    {"screen", {"console", "estate"}, "screen and frontend talk to the player only through the console"},
-    {"frontend",
-     {"console", "estate", "screen"},
-     "screen and frontend talk to the player only through the console"},
-    {"guide", {"console"}, "the guide knows nothing of the game"},
-    {kPrograms,
-     {"console", "console/terminal", "console/browser", "estate", "screen", "frontend", "guide"},
-     ""},
-};
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+// Reads add_library (its folder is that of its first source) and
+// target_link_libraries from every CMakeLists.txt under `root`.
+Layers readLayers(const fs::path& root) {
+  static const std::regex kAddLibrary(R"(add_library\(\s*(\w+)\s+STATIC\s+([^\s)]+))");
+  static const std::regex kLinkLine(R"(target_link_libraries\(\s*(\w+)([^)]*)\))");
+  Layers layers;
+  std::vector<std::pair<std::string, std::string>> links;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().filename() != "CMakeLists.txt") {
+      continue;
+    }
+    const std::string text = readAll(entry.path());
+    const fs::path folder = fs::relative(entry.path().parent_path(), root);
+    for (std::sregex_iterator m(text.begin(), text.end(), kAddLibrary), end; m != end; ++m) {
+      const fs::path source = (folder / (*m)[2].str()).lexically_normal();
+      const std::string sourceFolder = source.parent_path().generic_string();
+      layers.folderOf[(*m)[1]] = sourceFolder.empty() ? std::string(kPrograms) : sourceFolder;
+    }
+    for (std::sregex_iterator m(text.begin(), text.end(), kLinkLine), end; m != end; ++m) {
+      for (const std::string& word : wordsOf((*m)[2])) {
+        links.emplace_back((*m)[1], word);
+      }
+    }
+  }
+  for (const auto& [library, linked] : links) {
+    if (layers.folderOf.count(linked) != 0) {
+      layers.linked[library].insert(linked);
+    }
+  }
+  return layers;
+}
 
 // Of the console, estate rules use arithmetic, number texts, random numbers,
 // the code page, text files and the failures, with the Console record and the
@@ -72,28 +107,31 @@ bool isGameLayer(std::string_view layer) {
   return layer == "estate" || layer == "screen" || layer == "frontend" || layer == "guide";
 }
 
+bool isPlatform(std::string_view layer) { return layer == "console/terminal" || layer == "console/browser"; }
+
 bool contains(const std::vector<std::string_view>& list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The layer of a file under src/, or of a header as a file of src/ includes it.
-std::string layerOf(const std::string& path) {
-  for (const std::string_view platform : {"console/terminal/", "console/browser/"}) {
-    if (path.starts_with(platform)) {
-      return std::string(platform.substr(0, platform.size() - 1));
+// The layer of a path under src/, a file's or a header's as it is included:
+// the deepest library folder that holds it.
+std::string layerOf(const Layers& layers, const std::string& path) {
+  std::string layer(kPrograms);
+  for (const auto& [library, folder] : layers.folderOf) {
+    if (path.starts_with(folder + "/") && (layer == kPrograms || folder.size() > layer.size())) {
+      layer = folder;
     }
   }
-  const auto slash = path.find('/');
-  return slash == std::string::npos ? std::string(kPrograms) : path.substr(0, slash);
+  return layer;
 }
 
-const LayerRule* ruleFor(std::string_view layer) {
-  for (const LayerRule& rule : kLayerRules) {
-    if (rule.layer == layer) {
-      return &rule;
+std::string libraryOf(const Layers& layers, const std::string& folder) {
+  for (const auto& [library, libraryFolder] : layers.folderOf) {
+    if (libraryFolder == folder) {
+      return library;
     }
   }
-  return nullptr;
+  return {};
 }
 
 struct Reading {
@@ -101,47 +139,53 @@ struct Reading {
   std::map<std::string, int> filesRead;  // by layer
 };
 
-void checkFile(const fs::path& root, const fs::path& file, Reading& reading) {
+void checkFile(const Layers& layers, const fs::path& root, const fs::path& file, Reading& reading) {
   const std::string name = fs::relative(file, root).generic_string();
-  const std::string layer = layerOf(name);
-  const LayerRule* rule = ruleFor(layer);
+  const std::string layer = layerOf(layers, name);
   ++reading.filesRead[layer];
   auto report = [&](int line, const std::string& what, std::string_view why) {
     reading.findings.push_back(name + ":" + std::to_string(line) + ": " + what + ": " + std::string(why));
   };
-  if (rule == nullptr) {
-    report(1, "a folder that is no layer", "each folder of src/ is a layer with a rule");
+  const bool isProgram = layer == kPrograms;
+  if (isProgram && name.find('/') != std::string::npos) {
+    report(1, "a folder that is no library's", "each folder of src/ is a layer, a library of its own");
     return;
   }
+  const std::string library = libraryOf(layers, layer);
+  const auto linkedIt = layers.linked.find(library);
+  const std::set<std::string> linked =
+      linkedIt == layers.linked.end() ? std::set<std::string>{} : linkedIt->second;
+
   std::ifstream in(file);
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
-    std::smatch match;
-    if (std::regex_search(text, kPlatformTest) && layer != "console/terminal" && layer != "console/browser" &&
-        layer != kPrograms) {
+    if (std::regex_search(text, kPlatformTest) && !isPlatform(layer) && !isProgram) {
       report(line, layer + " tests which platform it is built for",
              "only the programs know which build they are");
     }
-    if (!std::regex_search(text, match, kInclude)) {
+    std::smatch match;
+    if (!std::regex_search(text, match, kInclude) || isProgram) {
       continue;
     }
     const std::string header = match[2];
     const std::string what = layer + " includes " + header;
     if (match[1] == "<") {
-      if (std::regex_match(header, kPlatformSystemHeader) && layer != "console/terminal" &&
-          layer != "console/browser" && layer != kPrograms) {
+      if (std::regex_match(header, kPlatformSystemHeader) && !isPlatform(layer)) {
         report(line, what,
                "only the platforms under the console's seam reach the terminal, the page and the sound");
       } else if (std::regex_match(header, kOutputSystemHeader) && isGameLayer(layer)) {
-        report(line, what, rule->why);
+        report(line, what, "the game talks to the player only through the console");
       }
       continue;
     }
-    const std::string target = layerOf(header);
-    if (target != layer && !contains(rule->mayInclude, target)) {
-      report(line, what, rule->why);
+    const std::string target = layerOf(layers, header);
+    const std::string targetLibrary = libraryOf(layers, target);
+    if (target != layer && linked.count(targetLibrary) == 0) {
+      report(line, what,
+             targetLibrary.empty() ? "a program's header is for the programs"
+                                   : "the link line of " + library + " does not name " + targetLibrary);
     } else if (layer == "estate" && target == "console" && !contains(kConsoleHeadersForEstate, header)) {
-      report(line, what, rule->why);
+      report(line, what, "estate rules know nothing of the terminal");
     } else if (isGameLayer(layer) && contains(kPlatformHeaders, header)) {
       report(line, what, "no layer of the game knows which platform it has");
     }
@@ -149,6 +193,7 @@ void checkFile(const fs::path& root, const fs::path& file, Reading& reading) {
 }
 
 Reading readTree(const fs::path& root) {
+  const Layers layers = readLayers(root);
   Reading reading;
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -159,7 +204,7 @@ Reading readTree(const fs::path& root) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    checkFile(root, file, reading);
+    checkFile(layers, root, file, reading);
   }
   return reading;
 }
@@ -175,11 +220,36 @@ std::string listed(const std::vector<std::string>& lines) {
 TEST(LayerRule, EveryIncludeOfTheSourcesKeepsIt) {
   const Reading reading = readTree(VELMOR_SOURCE_DIR);
   EXPECT_TRUE(reading.findings.empty()) << listed(reading.findings);
-  // A tree read wrongly would pass without a word: every layer was read.
-  for (const LayerRule& rule : kLayerRules) {
-    EXPECT_GT(reading.filesRead.count(std::string(rule.layer)), 0u) << rule.layer;
+  // A tree read wrongly would pass without a word: every layer was found and
+  // read.
+  for (const std::string_view layer : {"console", "console/terminal", "console/browser", "estate", "screen",
+                                       "frontend", "guide", "programs"}) {
+    EXPECT_GT(reading.filesRead.count(std::string(layer)), 0u) << layer;
   }
 }
+
+// A build of the layers for the cases, its link lines like the real ones but
+// for the guide, which the screen links here and the frontend does not.
+const std::vector<std::pair<std::string, std::string>> kFixtureBuild = {
+    {"CMakeLists.txt", "add_library(velmor_web_program STATIC velmor_web_program.cpp)\n"},
+    {"console/CMakeLists.txt",
+     "add_library(console STATIC\n  arith.cpp\n)\n"
+     "target_link_libraries(console PRIVATE velmor_build_options)\n"
+     "add_library(terminal STATIC terminal/terminal.cpp)\n"
+     "target_link_libraries(terminal PUBLIC console PRIVATE velmor_build_options ${TINFO_LIBRARY})\n"
+     "add_library(browser STATIC browser/browser.cpp)\n"
+     "target_link_libraries(browser PUBLIC console)\n"},
+    {"estate/CMakeLists.txt",
+     "add_library(estate STATIC estate.cpp)\ntarget_link_libraries(estate PUBLIC console)\n"},
+    {"screen/CMakeLists.txt",
+     "add_library(screen STATIC game_screen.cpp)\ntarget_link_libraries(screen PUBLIC estate console PRIVATE "
+     "guide)\n"},
+    {"frontend/CMakeLists.txt",
+     "add_library(frontend STATIC dialogs.cpp)\ntarget_link_libraries(frontend PUBLIC screen estate "
+     "console)\n"},
+    {"guide/CMakeLists.txt",
+     "add_library(guide STATIC guide.cpp)\ntarget_link_libraries(guide PUBLIC console)\n"},
+};
 
 TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
   struct Case {
@@ -189,36 +259,44 @@ TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
   };
   const std::vector<Case> cases = {
       {"estate/a.cpp", R"(#include "console/terminal/terminal.h")",
-       "estate/a.cpp:1: estate includes console/terminal/terminal.h: estate rules know nothing of the "
+       "estate/a.cpp:1: estate includes console/terminal/terminal.h: the link line of estate does not name "
        "terminal"},
-      {"estate/b.cpp", R"(#include "console/keyboard.h")", "estate includes console/keyboard.h"},
-      {"estate/c.cpp", R"(#include "screen/game_screen.h")", "estate includes screen/game_screen.h"},
+      {"estate/b.cpp", R"(#include "console/keyboard.h")",
+       "estate includes console/keyboard.h: estate rules know nothing of the terminal"},
+      {"estate/c.cpp", R"(#include "screen/game_screen.h")", "the link line of estate does not name screen"},
       {"estate/d.cpp", R"(#include "console/text_file.h")", ""},
       {"console/e.cpp", R"(#include "estate/estate.h")",
-       "console/e.cpp:1: console includes estate/estate.h: console knows nothing of the game"},
+       "console/e.cpp:1: console includes estate/estate.h: the link line of console does not name estate"},
       {"console/f.cpp", R"(#include "console/terminal/terminal.h")",
-       "console includes console/terminal/terminal.h"},
-      {"console/g.cpp", "#include <termios.h>", "console includes termios.h"},
+       "the link line of console does not name terminal"},
+      {"console/g.cpp", "#include <termios.h>", "console includes termios.h: only the platforms"},
       {"console/h.cpp", "#include <dirent.h>", ""},
       {"console/terminal/i.cpp", "#include <termios.h>", ""},
       {"console/terminal/j.cpp", R"(#include "console/browser/browser.h")",
-       "console/terminal includes console/browser/browser.h"},
+       "the link line of terminal does not name browser"},
       {"screen/k.cpp", R"(#include "estate/estate.h")", ""},
-      {"screen/l.cpp", R"(#include "frontend/dialogs.h")", "screen includes frontend/dialogs.h"},
-      {"screen/m.cpp", "#include <cstdio>",
-       "screen includes cstdio: screen and frontend talk to the player only through the console"},
-      {"frontend/n.cpp", R"(#include "console/headless.h")", "frontend includes console/headless.h"},
-      {"frontend/o.cpp", "  #  include <emscripten.h>", "frontend includes emscripten.h"},
-      {"frontend/p.cpp", "#ifdef __EMSCRIPTEN__", "frontend tests which platform it is built for"},
-      {"guide/q.cpp", R"(#include "estate/estate.h")", "guide includes estate/estate.h"},
-      {"guide/r.cpp", R"(#include "velmor_web_program.h")", "guide includes velmor_web_program.h"},
+      {"screen/l.cpp", R"(#include "guide/guide.h")", ""},
+      {"frontend/m.cpp", R"(#include "guide/guide.h")", "the link line of frontend does not name guide"},
+      {"screen/n.cpp", R"(#include "frontend/dialogs.h")", "the link line of screen does not name frontend"},
+      {"screen/o.cpp", "#include <cstdio>",
+       "screen includes cstdio: the game talks to the player only through the console"},
+      {"frontend/p.cpp", R"(#include "console/headless.h")",
+       "frontend includes console/headless.h: no layer of the game knows which platform it has"},
+      {"frontend/q.cpp", "  #  include <emscripten.h>", "frontend includes emscripten.h"},
+      {"frontend/r.cpp", "#ifdef __EMSCRIPTEN__", "frontend tests which platform it is built for"},
+      {"guide/s.cpp", R"(#include "velmor_web_program.h")",
+       "the link line of guide does not name velmor_web_program"},
       {"velmor_main.cpp", R"(#include "console/terminal/terminal.h")", ""},
-      {"tools/s.cpp", "int x;", "tools/s.cpp:1: a folder that is no layer"},
+      {"tools/t.cpp", "int x;", "tools/t.cpp:1: a folder that is no library's"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + ": " + c.line);
     TempDir folder;
     const fs::path root = folder.path() / "src";
+    for (const auto& [name, text] : kFixtureBuild) {
+      fs::create_directories((root / name).parent_path());
+      std::ofstream(root / name) << text;
+    }
     fs::create_directories((root / c.file).parent_path());
     std::ofstream(root / c.file) << c.line << "\n";
     const Reading reading = readTree(root);

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "soak/soak_player.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <random>
 #include <sstream>
-#include <stdexcept>
 
 #include "console/arith.h"
 #include "console/console.h"
@@ -19,9 +16,9 @@
 #include "console/text_file.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
-#include "screen/command_loop.h"
-#include "screen/day_tick.h"
+#include "frontend/program_flow.h"
 #include "screen/game_screen.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -231,33 +228,6 @@ class SoakPlatform final : public Platform {
   HeadlessPlatform keys_;  // the script of keys and the virtual clock
 };
 
-// A fresh folder, on a memory file system where there is one, as the
-// current folder for the soak's life: the weekly scratch file costs little
-// there.
-class SoakFolder {
- public:
-  SoakFolder() : previous_(fs::current_path()) {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "velmor-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-    fs::current_path(path_);
-  }
-  ~SoakFolder() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  SoakFolder(const SoakFolder&) = delete;
-  SoakFolder& operator=(const SoakFolder&) = delete;
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
-
 bool isWhole(float value) { return std::nearbyint(value) == value; }
 
 class Soak {
@@ -293,20 +263,20 @@ class Soak {
   }
 
  private:
+  // The program flow's own screens, with the soak's bookkeeping around them.
+  // The soak does not play the menu: from it, the player saves and loads.
   NextScreen step(NextScreen next) {
     switch (next) {
       case NextScreen::NewGame:
-        startNewGame(game_.estate);
         game_.autosaveOn = static_cast<float>(figures_.games % 2);
         platform_.wild = figures_.games % 3 == 2;
         ticksThisGame_ = 0;
         ++figures_.games;
-        return NextScreen::DayTickFull;
+        return runScreen(con_, game_, next);
       case NextScreen::DayTickFull:
       case NextScreen::DayTickPlain: {
         platform_.phase = SoakPlatform::Phase::DayTick;
-        const NextScreen after =
-            runDayTick(con_, game_, next == NextScreen::DayTickFull ? TickEntry::Full : TickEntry::Plain);
+        const NextScreen after = runScreen(con_, game_, next);
         ++ticksThisGame_;
         ++figures_.days;
         figures_.longestGame = std::max(figures_.longestGame, ticksThisGame_);
@@ -319,7 +289,7 @@ class Soak {
       }
       case NextScreen::CommandLoop: {
         platform_.phase = SoakPlatform::Phase::CommandLoop;
-        const NextScreen after = runCommandLoop(con_, game_);
+        const NextScreen after = runScreen(con_, game_, next);
         if (after == NextScreen::MainMenu) {
           return saveAndLoad();
         }
@@ -427,7 +397,9 @@ class Soak {
 }  // namespace
 
 SoakFigures runSoak(const SoakOptions& options) {
-  const SoakFolder folder;
+  // On a memory file system where there is one: the weekly scratch file costs
+  // little there.
+  const TempDir folder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
   SoakFigures figures;
   Soak(options, figures).run();
   return figures;

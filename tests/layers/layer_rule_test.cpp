@@ -65,7 +65,11 @@ Layers readLayers(const fs::path& root) {
     const std::string text = readAll(entry.path());
     const fs::path folder = fs::relative(entry.path().parent_path(), root);
     for (std::sregex_iterator m(text.begin(), text.end(), kAddLibrary), end; m != end; ++m) {
-      const fs::path source = (folder / (*m)[2].str()).lexically_normal();
+      // A source made in the build folder (${...}/x.cpp) belongs to the
+      // folder of its CMakeLists.txt.
+      const std::string firstSource = (*m)[2];
+      const bool inTree = !firstSource.starts_with('$') && !firstSource.starts_with('/');
+      const fs::path source = (folder / (inTree ? firstSource : "made.cpp")).lexically_normal();
       const std::string sourceFolder = source.parent_path().generic_string();
       layers.folderOf[(*m)[1]] = sourceFolder.empty() ? std::string(kPrograms) : sourceFolder;
     }
@@ -180,10 +184,10 @@ void checkFile(const Layers& layers, const fs::path& root, const fs::path& file,
     }
     const std::string target = layerOf(layers, header);
     const std::string targetLibrary = libraryOf(layers, target);
-    if (target != layer && linked.count(targetLibrary) == 0) {
-      report(line, what,
-             targetLibrary.empty() ? "a program's header is for the programs"
-                                   : "the link line of " + library + " does not name " + targetLibrary);
+    if (target == kPrograms) {
+      report(line, what, "the programs' own headers are for the programs");
+    } else if (target != layer && linked.count(targetLibrary) == 0) {
+      report(line, what, "the link line of " + library + " does not name " + targetLibrary);
     } else if (layer == "estate" && target == "console" && !contains(kConsoleHeadersForEstate, header)) {
       report(line, what, "estate rules know nothing of the terminal");
     } else if (isGameLayer(layer) && contains(kPlatformHeaders, header)) {
@@ -249,6 +253,9 @@ const std::vector<std::pair<std::string, std::string>> kFixtureBuild = {
      "console)\n"},
     {"guide/CMakeLists.txt",
      "add_library(guide STATIC guide.cpp)\ntarget_link_libraries(guide PUBLIC console)\n"},
+    // A library of sources made at build time.
+    {"texts/CMakeLists.txt",
+     "add_library(texts STATIC ${made}/catalog.cpp)\ntarget_link_libraries(texts PUBLIC console)\n"},
 };
 
 TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
@@ -284,9 +291,10 @@ TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
        "frontend includes console/headless.h: no layer of the game knows which platform it has"},
       {"frontend/q.cpp", "  #  include <emscripten.h>", "frontend includes emscripten.h"},
       {"frontend/r.cpp", "#ifdef __EMSCRIPTEN__", "frontend tests which platform it is built for"},
-      {"guide/s.cpp", R"(#include "velmor_web_program.h")",
-       "the link line of guide does not name velmor_web_program"},
+      {"guide/s.cpp", R"(#include "velmor_web_program.h")", "the programs' own headers are for the programs"},
       {"velmor_main.cpp", R"(#include "console/terminal/terminal.h")", ""},
+      {"texts/u.h", R"(#include "console/cp866.h")", ""},
+      {"guide/v.cpp", R"(#include "texts/u.h")", "the link line of guide does not name texts"},
       {"tools/t.cpp", "int x;", "tools/t.cpp:1: a folder that is no library's"},
   };
   for (const Case& c : cases) {

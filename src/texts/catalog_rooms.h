@@ -3,8 +3,8 @@
 // Where each text of the catalog shows and how much room it has there, as the
 // comments of po/*.po say: for the tests, which hold every language's text
 // to it. Not part of the programs.
+#include <span>
 #include <string_view>
-#include <vector>
 
 struct CatalogRoom {
   std::string_view source;  // code page 866, as in the catalog
@@ -15,4 +15,4 @@ struct CatalogRoom {
 };
 
 // In the order of the translations.
-extern const std::vector<CatalogRoom> kCatalogRooms;
+std::span<const CatalogRoom> catalogRooms();

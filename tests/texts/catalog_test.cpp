@@ -29,19 +29,19 @@ TEST(TextCatalog, EveryLanguageHasEveryTextOfTheCatalog) {
   ASSERT_GE(languages().size(), 2u);
   EXPECT_TRUE(languages()[0].translations.empty()) << "the source language needs none";
   for (const Language& language : translations()) {
-    ASSERT_EQ(language.translations.size(), kCatalogRooms.size()) << language.code;
-    for (std::size_t i = 0; i < kCatalogRooms.size(); ++i) {
+    ASSERT_EQ(language.translations.size(), catalogRooms().size()) << language.code;
+    for (std::size_t i = 0; i < catalogRooms().size(); ++i) {
       const Translation& entry = language.translations[i];
-      EXPECT_EQ(entry.source, kCatalogRooms[i].source) << language.code;
+      EXPECT_EQ(entry.source, catalogRooms()[i].source) << language.code;
       EXPECT_FALSE(entry.text.empty())
-          << language.code << " lacks " << shown(entry.source) << ", " << kCatalogRooms[i].place;
+          << language.code << " lacks " << shown(entry.source) << ", " << catalogRooms()[i].place;
     }
   }
 }
 
 TEST(TextCatalog, EveryTextFitsItsRoomInEveryLanguage) {
-  for (std::size_t i = 0; i < kCatalogRooms.size(); ++i) {
-    const CatalogRoom& room = kCatalogRooms[i];
+  for (std::size_t i = 0; i < catalogRooms().size(); ++i) {
+    const CatalogRoom& room = catalogRooms()[i];
     std::vector<std::pair<std::string_view, std::string_view>> texts = {{languages()[0].code, room.source}};
     for (const Language& language : translations()) {
       texts.emplace_back(language.code, language.translations[i].text);

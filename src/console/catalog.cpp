@@ -17,8 +17,6 @@ const Language* languageOfCode(std::span<const Language> languages, std::string_
 
 void chooseLanguage(const Language& language) { chosen = &language; }
 
-const Language* chosenLanguage() { return chosen; }
-
 std::string_view translated(std::string_view source) {
   if (chosen == nullptr) {
     return source;

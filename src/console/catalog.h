@@ -26,8 +26,6 @@ struct Language {
 const Language* languageOfCode(std::span<const Language> languages, std::string_view code);
 
 void chooseLanguage(const Language& language);
-// The language chosen; none before the first choice.
-const Language* chosenLanguage();
 
 // `source` in the chosen language. A text the language lacks shows as its
 // source, so the program still says something; the catalog's tests find

@@ -23,7 +23,6 @@ TEST(Catalog, TheChosenLanguageGivesItsTextAndTheSourceWhereItHasNone) {
   EXPECT_EQ(translated("Hello"), "Ahoy");
   EXPECT_EQ(translated("Gold"), "Gold");
   EXPECT_EQ(translated("Rum"), "Rum");
-  EXPECT_EQ(chosenLanguage(), &kPirateLanguage);
 }
 
 TEST(Catalog, TheSourceLanguageShowsEveryTextAsItIs) {

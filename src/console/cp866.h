@@ -2,7 +2,8 @@
 #pragma once
 // Code page 866: every text of the programs is stored as its bytes. Source
 // files hold the texts in UTF-8; the `_cp` literal converts them at compile
-// time, and a character without a code page 866 code fails the build.
+// time, and a character without a code page 866 code fails the build (a line
+// break, which parts a text of several lines, is kept as it is).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -105,7 +106,9 @@ struct Encoded {
     std::array<char, codeCount<S>()> out{};
     std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
-      const auto code = fromUnicode(decodeAt(S.bytes, i));
+      const char32_t c = decodeAt(S.bytes, i);
+      // A line break separates the lines of a text of several lines.
+      const auto code = c == U'\n' ? std::optional<std::uint8_t>('\n') : fromUnicode(c);
       if (!code) {
         throw "character without a code page 866 code";
       }

@@ -100,6 +100,7 @@ bool isCheck(const Step& step) {
 struct Run {
   PtyScreen& screen;
   std::string name;
+  std::string goldenFolder;  // the language's folder of tests/golden, empty for the source language
   std::vector<std::string> seen;
   std::size_t matched = 0;
 
@@ -161,8 +162,9 @@ struct Run {
       return true;
     }
     // screen FILE N
-    why = "not screen " + step.words.at(2) + " of " + step.words.at(1);
-    return goldenForm(screen) == goldenScreens(step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
+    why = "not screen " + step.words.at(2) + " of " + goldenFolder + step.words.at(1);
+    return goldenForm(screen) ==
+           goldenScreens(goldenFolder + step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
   }
 
   ::testing::AssertionResult await(const std::vector<Step>& checks) {
@@ -190,7 +192,7 @@ struct Run {
   }
 
   ::testing::AssertionResult golden(const Step& step) {
-    const std::vector<std::string> screens = goldenScreens(step.words.at(1));
+    const std::vector<std::string> screens = goldenScreens(goldenFolder + step.words.at(1));
     const std::string& range = step.words.at(2);
     const std::size_t dash = range.find('-');
     const std::size_t first = std::stoul(range.substr(0, dash));
@@ -208,8 +210,8 @@ struct Run {
           break;
         }
         if (std::chrono::steady_clock::now() >= giveUp) {
-          return failure(step, "golden screen " + std::to_string(n) + " of " + step.words.at(1) +
-                                   " did not show in order");
+          return failure(step, "golden screen " + std::to_string(n) + " of " + goldenFolder +
+                                   step.words.at(1) + " did not show in order");
         }
         pump();
       }
@@ -277,8 +279,8 @@ std::string goldenForm(const PtyScreen& screen) {
   return out;
 }
 
-::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name) {
-  Run run{screen, std::string(name), {}, 0};
+::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name, std::string_view language) {
+  Run run{screen, std::string(name), language.empty() ? "" : std::string(language) + "/", {}, 0};
   run.seen.push_back(goldenForm(screen));
   const std::vector<std::string> lines = linesOf(run.name);
   std::vector<Step> checks;

@@ -20,7 +20,10 @@ namespace e2e {
 std::string goldenForm(const PtyScreen& screen);
 
 // Runs tests/scripts/`name` from the program's start; fails with the
-// script's line and the screen at the first step that does not hold.
-::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name);
+// script's line and the screen at the first step that does not hold. For a
+// program run in another language than the source, `language` names it: the
+// golden screens are then those of tests/golden/`language`/.
+::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name,
+                                        std::string_view language = {});
 
 }  // namespace e2e

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real game on the terminal takes the walks of tests/scripts, the same
 // ones the browser edition's page must take: the start-up's golden screens
-// and Esc to the end, a new game and a trade, and the guide's every topic.
+// and Esc to the end, a new game and a trade, and the guide's every topic (in
+// English too).
 // What only a terminal has is checked after each: the modes it is left in.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,16 @@ TEST_F(KeyScripts, NewGameAndATrade) {
 TEST_F(KeyScripts, TheGuidesEveryTopicAndBackToTheGame) {
   PtyScreen screen = startVelmor(folder.path());
   EXPECT_TRUE(runKeyScript(screen, "guide.keys"));
+  EXPECT_TRUE(isRaw(screen.modes()));
+}
+
+// The guide, a program of its own, follows the language the game was started
+// in.
+TEST_F(KeyScripts, TheGuideInEnglishWhenTheGameIsStartedInEnglish) {
+  PtyOptions options = frozenClockOptions(kQuietTime, folder.path());
+  options.arguments = {"--language=en"};
+  PtyScreen screen(programPath("velmor"), options);
+  EXPECT_TRUE(runKeyScript(screen, "guide.keys", "en"));
   EXPECT_TRUE(isRaw(screen.modes()));
 }
 

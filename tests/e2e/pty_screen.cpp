@@ -100,7 +100,7 @@ std::vector<std::string> environmentFor(const PtyOptions& options) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     entries.emplace_back(*entry);
   }
-  for (const std::string_view name : {"COLORTERM", "TERM", "TMUX", "STY"}) {
+  for (const std::string_view name : {"COLORTERM", "TERM", "TMUX", "STY", "VELMOR_LANGUAGE"}) {
     remove(name);
   }
   entries.emplace_back("TERM=xterm-256color");
@@ -147,7 +147,11 @@ PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options) {
     envp.push_back(const_cast<char*>(entry.c_str()));
   }
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  for (const std::string& argument : options.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   const std::string folder = options.workingDirectory.string();
 
   winsize size{};
@@ -161,7 +165,7 @@ PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options) {
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
       ::_exit(126);
     }
-    ::execve(argv[0], argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
 

@@ -37,11 +37,13 @@ std::filesystem::path programPath(std::string_view name);
 struct PtyOptions {
   // "NAME=value" entries set for the program; "NAME" alone removes NAME. The
   // program starts from this process's environment with TERM=xterm-256color
-  // and without COLORTERM (16 colours) or the multiplexers' TMUX and STY,
-  // then these entries apply.
+  // and without COLORTERM (16 colours), the multiplexers' TMUX and STY or
+  // VELMOR_LANGUAGE (the default language), then these entries apply.
   std::vector<std::string> environment;
   // The program's current folder; empty for this process's current folder.
   std::filesystem::path workingDirectory;
+  // The program's arguments after its name.
+  std::vector<std::string> arguments{};
 };
 
 struct CursorPosition {

@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 // browser module's program) may use every layer.
 constexpr std::string_view kPrograms = "programs";
 
-// The layers as the build makes them: each library's folder, and the
-// libraries its link lines name.
+// The layers as the build makes them: each library's folder, and for each
+// folder the folders of the libraries that the link lines of its own name
+// (a folder may make more than one library).
 struct Layers {
   std::map<std::string, std::string> folderOf;  // library -> folder under src/
   std::map<std::string, std::set<std::string>> linked;
@@ -54,7 +55,8 @@ std::vector<std::string> wordsOf(const std::string& text) {
 // Reads add_library (its folder is that of its first source) and
 // target_link_libraries from every CMakeLists.txt under `root`.
 Layers readLayers(const fs::path& root) {
-  static const std::regex kAddLibrary(R"(add_library\(\s*(\w+)\s+STATIC\s+([^\s)]+))");
+  static const std::regex kAddLibrary(
+      R"(add_library\(\s*(\w+)\s+STATIC\s+(?:EXCLUDE_FROM_ALL\s+)?([^\s)]+))");
   static const std::regex kLinkLine(R"(target_link_libraries\(\s*(\w+)([^)]*)\))");
   Layers layers;
   std::vector<std::pair<std::string, std::string>> links;
@@ -80,8 +82,8 @@ Layers readLayers(const fs::path& root) {
     }
   }
   for (const auto& [library, linked] : links) {
-    if (layers.folderOf.count(linked) != 0) {
-      layers.linked[library].insert(linked);
+    if (layers.folderOf.count(library) != 0 && layers.folderOf.count(linked) != 0) {
+      layers.linked[layers.folderOf[library]].insert(layers.folderOf[linked]);
     }
   }
   return layers;
@@ -129,15 +131,6 @@ std::string layerOf(const Layers& layers, const std::string& path) {
   return layer;
 }
 
-std::string libraryOf(const Layers& layers, const std::string& folder) {
-  for (const auto& [library, libraryFolder] : layers.folderOf) {
-    if (libraryFolder == folder) {
-      return library;
-    }
-  }
-  return {};
-}
-
 struct Reading {
   std::vector<std::string> findings;     // "file:line: what: why"
   std::map<std::string, int> filesRead;  // by layer
@@ -155,8 +148,7 @@ void checkFile(const Layers& layers, const fs::path& root, const fs::path& file,
     report(1, "a folder that is no library's", "each folder of src/ is a layer, a library of its own");
     return;
   }
-  const std::string library = libraryOf(layers, layer);
-  const auto linkedIt = layers.linked.find(library);
+  const auto linkedIt = layers.linked.find(layer);
   const std::set<std::string> linked =
       linkedIt == layers.linked.end() ? std::set<std::string>{} : linkedIt->second;
 
@@ -183,11 +175,10 @@ void checkFile(const Layers& layers, const fs::path& root, const fs::path& file,
       continue;
     }
     const std::string target = layerOf(layers, header);
-    const std::string targetLibrary = libraryOf(layers, target);
     if (target == kPrograms) {
       report(line, what, "the programs' own headers are for the programs");
-    } else if (target != layer && linked.count(targetLibrary) == 0) {
-      report(line, what, "the link line of " + library + " does not name " + targetLibrary);
+    } else if (target != layer && linked.count(target) == 0) {
+      report(line, what, "the link lines of " + layer + " name no library of " + target);
     } else if (layer == "estate" && target == "console" && !contains(kConsoleHeadersForEstate, header)) {
       report(line, what, "estate rules know nothing of the terminal");
     } else if (isGameLayer(layer) && contains(kPlatformHeaders, header)) {
@@ -255,7 +246,9 @@ const std::vector<std::pair<std::string, std::string>> kFixtureBuild = {
      "add_library(guide STATIC guide.cpp)\ntarget_link_libraries(guide PUBLIC console)\n"},
     // A library of sources made at build time.
     {"texts/CMakeLists.txt",
-     "add_library(texts STATIC ${made}/catalog.cpp)\ntarget_link_libraries(texts PUBLIC console)\n"},
+     "add_library(texts STATIC ${made}/catalog.cpp)\ntarget_link_libraries(texts PUBLIC console)\n"
+     "add_library(catalog_rooms STATIC EXCLUDE_FROM_ALL ${made}/rooms.cpp)\n"
+     "target_link_libraries(catalog_rooms PUBLIC texts)\n"},
 };
 
 TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
@@ -266,25 +259,30 @@ TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
   };
   const std::vector<Case> cases = {
       {"estate/a.cpp", R"(#include "console/terminal/terminal.h")",
-       "estate/a.cpp:1: estate includes console/terminal/terminal.h: the link line of estate does not name "
-       "terminal"},
+       "estate/a.cpp:1: estate includes console/terminal/terminal.h: the link lines of estate name no "
+       "library of "
+       "console/terminal"},
       {"estate/b.cpp", R"(#include "console/keyboard.h")",
        "estate includes console/keyboard.h: estate rules know nothing of the terminal"},
-      {"estate/c.cpp", R"(#include "screen/game_screen.h")", "the link line of estate does not name screen"},
+      {"estate/c.cpp", R"(#include "screen/game_screen.h")",
+       "the link lines of estate name no library of screen"},
       {"estate/d.cpp", R"(#include "console/text_file.h")", ""},
       {"console/e.cpp", R"(#include "estate/estate.h")",
-       "console/e.cpp:1: console includes estate/estate.h: the link line of console does not name estate"},
+       "console/e.cpp:1: console includes estate/estate.h: the link lines of console name no library of "
+       "estate"},
       {"console/f.cpp", R"(#include "console/terminal/terminal.h")",
-       "the link line of console does not name terminal"},
+       "the link lines of console name no library of console/terminal"},
       {"console/g.cpp", "#include <termios.h>", "console includes termios.h: only the platforms"},
       {"console/h.cpp", "#include <dirent.h>", ""},
       {"console/terminal/i.cpp", "#include <termios.h>", ""},
       {"console/terminal/j.cpp", R"(#include "console/browser/browser.h")",
-       "the link line of terminal does not name browser"},
+       "the link lines of console/terminal name no library of console/browser"},
       {"screen/k.cpp", R"(#include "estate/estate.h")", ""},
       {"screen/l.cpp", R"(#include "guide/guide.h")", ""},
-      {"frontend/m.cpp", R"(#include "guide/guide.h")", "the link line of frontend does not name guide"},
-      {"screen/n.cpp", R"(#include "frontend/dialogs.h")", "the link line of screen does not name frontend"},
+      {"frontend/m.cpp", R"(#include "guide/guide.h")",
+       "the link lines of frontend name no library of guide"},
+      {"screen/n.cpp", R"(#include "frontend/dialogs.h")",
+       "the link lines of screen name no library of frontend"},
       {"screen/o.cpp", "#include <cstdio>",
        "screen includes cstdio: the game talks to the player only through the console"},
       {"frontend/p.cpp", R"(#include "console/headless.h")",
@@ -294,7 +292,7 @@ TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
       {"guide/s.cpp", R"(#include "velmor_web_program.h")", "the programs' own headers are for the programs"},
       {"velmor_main.cpp", R"(#include "console/terminal/terminal.h")", ""},
       {"texts/u.h", R"(#include "console/cp866.h")", ""},
-      {"guide/v.cpp", R"(#include "texts/u.h")", "the link line of guide does not name texts"},
+      {"guide/v.cpp", R"(#include "texts/u.h")", "the link lines of guide name no library of texts"},
       {"tools/t.cpp", "int x;", "tools/t.cpp:1: a folder that is no library's"},
   };
   for (const Case& c : cases) {

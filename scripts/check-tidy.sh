@@ -3,8 +3,8 @@
 # Runs clang-tidy, as .clang-tidy says, over the program's own sources (the
 # files of src/ in BUILD's compile database) and fails, showing the findings,
 # when it finds anything. A file found clean is analysed again only when it,
-# a header of src/, the compile database, the configuration or clang-tidy
-# changed since (the stamps in BUILD/tidy).
+# a header of src/ or one the build made, the compile database, the
+# configuration or clang-tidy changed since (the stamps in BUILD/tidy).
 #
 #   scripts/check-tidy.sh BUILD [JOBS]
 set -eu
@@ -19,11 +19,12 @@ fi
 stamps=$build/tidy
 mkdir -p "$stamps"
 
-# What every file's result depends on besides the file itself.
+# What every file's result depends on besides the file itself: the headers
+# include those the build makes (the glyph table, the text catalog).
 common=$( {
   clang-tidy --version
   cat .clang-tidy "$database"
-  find src -name '*.h' | sort | xargs cat
+  find src "$build/src" -name '*.h' | sort | xargs cat
 } | sha256sum | cut -d' ' -f1)
 export common stamps build
 

@@ -25,7 +25,8 @@ build:
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
-# The normal suite, the same suite built with clang++ and under
+# The layout and the analyser's findings (.clang-format, .clang-tidy), the
+# normal suite, the same suite built with clang++ and under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
 # briefly on its corpus.
 test:
@@ -33,6 +34,7 @@ test:
 	./scripts/check-format.sh
 	cmake --preset default
 	cmake --build --preset default -j
+	./scripts/check-tidy.sh build/default $(JOBS)
 	ctest --preset default -j $(JOBS)
 	cmake --preset clang
 	cmake --build --preset clang -j

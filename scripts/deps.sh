@@ -20,7 +20,7 @@ screenshots="tmux imagemagick faketime python3 fonts-dejavu-core"
 # The tests also build, install and judge the package. libclang-rt-dev
 # brings the sanitizer and fuzzer runtime of the default clang; gettext's
 # msgfmt checks the translations.
-test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev clang-format groff-base man-db
+test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev clang-format clang-tidy groff-base man-db
   lintian appstream desktop-file-utils gettext"
 # The browser edition: the compiler, node and a headless browser for the
 # page's tests, the font and the tools that cut it down. npm comes with some

@@ -58,6 +58,53 @@ std::string unknownLanguage(std::string_view code, std::span<const Language> lan
   return "unknown language '" + std::string(code) + "' (known: " + known + ")";
 }
 
+// What an argument that is no long option is refused as: an operand, which
+// the programs take none of, or a short option, which they have none of.
+std::string notALongOption(std::string_view argument, bool operandsOnly) {
+  if (operandsOnly || argument == "-" || !argument.starts_with('-')) {
+    return "extra operand '" + std::string(argument) + "'";
+  }
+  return "invalid option -- '" + std::string(argument.substr(1, 1)) + "'";
+}
+
+// A long option's name, and the value after its "=" if it has one.
+struct LongOption {
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+LongOption splitLongOption(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string_view::npos) {
+    return {argument, std::nullopt};
+  }
+  return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+// --help or --version: the answer, or the refusal of a value given to it.
+ProgramStart answerTo(const ProgramInfo& program, const LongOption& option,
+                      std::span<const Language> languages) {
+  if (option.value) {
+    return refusal(program, "option '" + std::string(option.name) + "' doesn't allow an argument");
+  }
+  return {StartKind::Answer, nullptr,
+          option.name == kHelpOption ? help(program, languages) : version(program)};
+}
+
+// The language to play in when the arguments chose `chosen` (none: they
+// chose none), which the variable's value gives otherwise.
+ProgramStart playIn(const ProgramInfo& program, const Language* chosen, const char* variable,
+                    std::span<const Language> languages) {
+  if (chosen == nullptr && variable != nullptr && *variable != '\0') {
+    chosen = languageOfCode(languages, variable);
+    if (chosen == nullptr) {
+      return refusal(program,
+                     unknownLanguage(variable, languages) + " in " + std::string(program.languageVariable));
+    }
+  }
+  return {StartKind::Play, chosen != nullptr ? chosen : &languages.front(), {}};
+}
+
 }  // namespace
 
 ProgramStart readCommandLine(const ProgramInfo& program, std::span<const std::string_view> arguments,
@@ -66,48 +113,31 @@ ProgramStart readCommandLine(const ProgramInfo& program, std::span<const std::st
   bool operandsOnly = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (operandsOnly || argument == "-" || !argument.starts_with('-')) {
-      return refusal(program, "extra operand '" + std::string(argument) + "'");
-    }
-    if (argument == "--") {
+    if (argument == "--" && !operandsOnly) {
       operandsOnly = true;
       continue;
     }
-    if (!argument.starts_with("--")) {
-      return refusal(program, "invalid option -- '" + std::string(argument.substr(1, 1)) + "'");
+    if (operandsOnly || !argument.starts_with("--")) {
+      return refusal(program, notALongOption(argument, operandsOnly));
     }
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    std::optional<std::string_view> value;
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    }
+    auto [name, value] = splitLongOption(argument);
     if (name == kLanguageOption) {
-      if (!value) {
-        if (i + 1 == arguments.size()) {
-          return refusal(program, "option '--language' requires an argument");
-        }
+      // Without "=", the value is the next argument.
+      if (!value && i + 1 < arguments.size()) {
         value = arguments[++i];
+      }
+      if (!value) {
+        return refusal(program, "option '--language' requires an argument");
       }
       language = languageOfCode(languages, *value);
       if (language == nullptr) {
         return refusal(program, unknownLanguage(*value, languages));
       }
     } else if (name == kHelpOption || name == kVersionOption) {
-      if (value) {
-        return refusal(program, "option '" + std::string(name) + "' doesn't allow an argument");
-      }
-      return {StartKind::Answer, nullptr, name == kHelpOption ? help(program, languages) : version(program)};
+      return answerTo(program, {name, value}, languages);
     } else {
       return refusal(program, "unrecognized option '" + std::string(argument) + "'");
     }
   }
-  if (language == nullptr && variable != nullptr && *variable != '\0') {
-    language = languageOfCode(languages, variable);
-    if (language == nullptr) {
-      return refusal(program,
-                     unknownLanguage(variable, languages) + " in " + std::string(program.languageVariable));
-    }
-  }
-  return {StartKind::Play, language != nullptr ? language : &languages.front(), {}};
+  return playIn(program, language, variable, languages);
 }

@@ -2,7 +2,9 @@
 #pragma once
 // The keyboard: the type-ahead of 15 keys that the key decoder fills,
 // polling, and the waits that every pause and every "wait for a key" loop is
-// made of.
+// made of. All of them read through Platform::readKeyBytes, so a platform
+// that cannot show the program holds it in any of them, a poll included,
+// and a deadline can pass meanwhile.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -26,7 +28,7 @@ inline constexpr std::string_view kEscKey{&kEscCode, 1};
 inline constexpr std::string_view kEnterKey{&kEnterCode, 1};
 
 // Takes one key from the type-ahead, reading what the terminal has without
-// waiting. Never blocks.
+// waiting for a key.
 std::string pollKey(Console& con);
 
 // Takes the next key, waiting while none has come. A screen that draws the

@@ -363,4 +363,38 @@ TEST_F(GameTest, FirstMarketIsDrawnFromTheFrozenTimeOfDay) {
   EXPECT_EQ(markets[0], expected);
 }
 
+// A terminal too small for the picture holds the game, however long: the
+// days stand still, and go on once the picture can be shown again.
+TEST_F(GameTest, NoDayPassesWhileTheTerminalIsTooSmall) {
+  using Clock = std::chrono::steady_clock;
+  PtyScreen screen = startVelmor(folder.path());
+  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+  auto daysShown = [&] {
+    return (std::stoi(screen.text(2, 17, 3)) - 1) * 7 + std::stoi(screen.text(2, 25, 3));
+  };
+
+  const int before = daysShown();
+  const auto lookedBefore = Clock::now();
+  screen.resize(20, 60);
+  ASSERT_TRUE(screen.waitForText("Terminal too small")) << screen.dump();
+  const auto held = Clock::now();
+  // Time is the subject: six game days' worth with the game held.
+  constexpr auto kHold = 6s;
+  screen.pumpFor(kHold);
+  const auto shownAgain = Clock::now();
+  screen.resize(25, 80);
+  ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+  const int after = daysShown();
+  const auto lookedAfter = Clock::now();
+
+  // Outside the hold a day lasts its second; the day in progress at the
+  // start of each stretch may end at once, and one more may have been ticked
+  // but not yet shown. A slow machine only makes the stretches longer.
+  const auto unheld = (held - lookedBefore) + (lookedAfter - shownAgain);
+  const int most = static_cast<int>(unheld / 1s) + 3;
+  EXPECT_LE(after - before, most) << "day " << before << " before, day " << after << " after the hold";
+  EXPECT_GE(after, before);
+}
+
 }  // namespace

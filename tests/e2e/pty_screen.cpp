@@ -12,7 +12,7 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "console/terminal/terminal_output.h"
+#include "console/frame_encoder.h"
 #include "support/time_factor.h"
 
 extern char** environ;

@@ -95,7 +95,7 @@ class SoakPlatform final : public Platform {
     ++figures_.guideRuns;
     return ChildOutcome{};
   }
-  int keepFiles() override { return 0; }
+  std::error_code keepFiles() override { return {}; }
 
   void violation(const std::string& what) {
     ++figures_.violations;

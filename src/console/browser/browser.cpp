@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <ctime>
+
+#include "console/host_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -98,17 +99,9 @@ std::string BrowserPlatform::readKeyBytes(std::optional<Duration> timeout) {
   return std::exchange(pending_, {});
 }
 
-TimePoint BrowserPlatform::now() {
-  return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
-}
+TimePoint BrowserPlatform::now() { return steadyNow(); }
 
-TimeOfDay BrowserPlatform::timeOfDay() {
-  timespec wall{};
-  ::clock_gettime(CLOCK_REALTIME, &wall);
-  tm local{};
-  ::localtime_r(&wall.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(wall.tv_nsec / 10'000'000)};
-}
+TimeOfDay BrowserPlatform::timeOfDay() { return localTimeOfDay(); }
 
 void BrowserPlatform::startTone(int hertz, Duration length) {
   if (velmor_start_tone(hertz, std::chrono::duration<double>(length).count()) == 0) {
@@ -153,13 +146,13 @@ ChildOutcome BrowserPlatform::runChild(const std::string& command) {
   }
 }
 
-int BrowserPlatform::keepFiles() {
+std::error_code BrowserPlatform::keepFiles() {
   switch (velmor_keep_files()) {
     case 0:
-      return 0;
+      return {};
     case 1:
-      return ENOSPC;
+      return std::make_error_code(std::errc::no_space_on_device);
     default:
-      return EIO;
+      return std::make_error_code(std::errc::io_error);
   }
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the real terminal is sent: the difference between the picture it shows
-// and the console's grid, as escape sequences and UTF-8, and the one reply it
-// is asked for (the cursor position). Pure functions of their arguments, so
-// every byte can be checked without a terminal.
+// What a terminal is sent, by the real terminal's platform and by the
+// browser's (whose widget is a terminal too): the difference between the
+// picture it shows and the console's grid, as escape sequences and UTF-8, and
+// the one reply it is asked for (the cursor position). Pure functions of
+// their arguments, so every byte can be checked without a terminal.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -288,13 +288,12 @@ async function start() {
   }
 }
 
-// Before the first run any key starts it, wherever the focus is, but the
-// keys that walk and work the page's controls; after a run only the button
-// does. True when the key started the run.
-const controlKeys = ['Tab', 'Enter', ' ', 'Shift', 'Control', 'Alt', 'Meta'];
+// Before the first run any key starts it, wherever the focus is, but Tab,
+// which walks the page's controls; after a run only the button does. True
+// when the key started the run.
 function startOnKey(event) {
   if (current !== firstRun || current.started || !current.mod) return false;
-  if (controlKeys.includes(event.key)) return false;
+  if (['Tab', 'Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) return false;
   event.preventDefault();
   start();
   return true;
@@ -323,7 +322,7 @@ window.addEventListener('keydown', (event) => {
   // The page's own controls keep the keys that walk and work them, so they
   // can be reached and used without a mouse.
   const onControl = event.target instanceof Element && event.target.closest('#controls, #welcome');
-  if (onControl && controlKeys.includes(event.key)) return;
+  if (onControl && ['Tab', 'Enter', ' '].includes(event.key)) return;
   if (isGameKey(event)) event.preventDefault();
   startOnKey(event);
 });

@@ -70,12 +70,17 @@ done
 mkdir -p "$out"
 for screen in title menu game; do
   python3 "$here/render_screen.py" "$work/$screen.txt" "$font" >"$work/$screen.mvg"
-  # Rows of 20 pixels: the title's picture ends below its МЕНЮ.
+  # Rows of 20 pixels: the title's picture ends below its МЕНЮ. The page
+  # loads it first, so it goes in a palette of 32 colours, half the bytes.
   crop=""
-  [ "$screen" = title ] && crop="-crop 800x340+0+0 +repage"
+  format=""
+  if [ "$screen" = title ]; then
+    crop="-crop 800x340+0+0 +repage -colors 32"
+    format=PNG8:
+  fi
   # No time stamps in the file, so an unchanged screen gives the same file.
   # shellcheck disable=SC2086
-  convert "mvg:$work/$screen.mvg" $crop -strip -define png:exclude-chunks=date,time "$out/$screen.png"
+  convert "mvg:$work/$screen.mvg" $crop -strip -define png:exclude-chunks=date,time "$format$out/$screen.png"
   echo "wrote ${out#"$repo"/}/$screen.png"
 done
 

@@ -13,11 +13,6 @@ export function clean(text) {
   return text.replace(frameGlyphs, ' ').replace(/[\s\u00a0]+/g, ' ').trim();
 }
 
-// A row split at its frame glyphs into the texts between them.
-export function segments(text) {
-  return text.split(/[\u2500-\u259f]+/).map(clean).filter((piece) => piece !== '');
-}
-
 // The 25 rows of the widget's screen as text, 80 characters each.
 export function screenRows(term) {
   const buffer = term.buffer.active;

@@ -17,7 +17,7 @@ const keys = document.getElementById('touch-keys');
 const touchOnly = window.matchMedia('(hover: none) and (pointer: coarse)');
 
 // The smallest row that stays readable, in CSS pixels.
-export const kReadableRow = 13;
+const kReadableRow = 13;
 // Below this height the system keyboard is taken to be up.
 const shortViewport = 260;
 
@@ -97,7 +97,6 @@ function fit() {
   } else {
     boundaryFont((box) => box.width <= width && box.height <= height);
   }
-  velmor.dispatchEvent(new Event('layout'));
 }
 
 fit();

@@ -53,8 +53,8 @@ document.getElementById('welcome-picture').alt = word('pictureAlt');
 // Keys of the page itself, which the game never uses (F7 to F12 match no key
 // of it): one takes the focus to the page's controls, one reads the screen
 // out (web/reader.js).
-export const leaveKey = 'F9';
-export const readKey = 'F8';
+const leaveKey = 'F9';
+const readKey = 'F8';
 
 // The keys the browser would take for itself: help, find, reload, the address
 // bar, going back, closing the tab (where the browser lets a page keep it).
@@ -66,8 +66,8 @@ function isGameKey(event) {
 }
 
 // ---------------------------------------------------------------------------
-// The page's object: events `running`, `ended`, `play` (a game started or
-// left) and `files` (the store changed).
+// The page's object: events `running` and `ended` (the program's), `files`
+// (the store changed), `reader` (the switch turned) and `read` (the read key).
 
 let running = false;
 let inPlay = false;
@@ -185,11 +185,12 @@ term.onBell(() => {
 // back at its menu or has ended; the guide and the game's messages come in
 // between without leaving it.
 function followPlay() {
+  if (!running) {
+    inPlay = false;
+    return;
+  }
   const rows = screenRows(term);
-  const now = running && (isGameScreen(rows) || (inPlay && !isMenu(rows)));
-  if (now === inPlay) return;
-  inPlay = now;
-  tell('play');
+  inPlay = isGameScreen(rows) || (inPlay && !isMenu(rows));
 }
 term.onWriteParsed(followPlay);
 
@@ -379,7 +380,7 @@ Object.assign(velmor, {
       if (!value) host.stopTone();
     },
   },
-  // Set by web/reader.js.
+  // The screen reader switch (web/options.js).
   screenReader: false,
 });
 Object.defineProperties(velmor, {

@@ -21,7 +21,7 @@ const upperHalf = new Set(new TextDecoder('ibm866').decode(Uint8Array.from({ len
 
 const typable = (sign) => (sign >= ' ' && sign <= '~') || upperHalf.has(sign);
 const upperLatin = (text) => text.replace(/[a-z]/g, (letter) => letter.toUpperCase());
-export const kNameLength = 8;
+const kNameLength = 8;
 
 // The line to type in the load dialog that gives `base`, or null when none
 // does.

@@ -105,7 +105,7 @@ const tables = {
 
 // The language of a browser's language tag: Russian for "ru" and its
 // regional forms, English otherwise.
-export function languageOf(tag) {
+function languageOf(tag) {
   return /^ru(-|$)/i.test(tag ?? '') ? 'ru' : 'en';
 }
 

@@ -93,50 +93,63 @@ test('held sideways the keys stand beside rows of 13 px, and every control is wh
   assert.deepEqual(game.errors, []);
 });
 
-test('held upright the saved-games panel opens within the screen, nothing in it wrapped or stacked', async () => {
-  const game = await phonePage(upright);
-  const page = game.page;
-  await game.writeFile('TRIP.SAV', new Array(359).fill(32));
-  await game.writeFile('тест.SAV', new Array(1234).fill(32));
-  const shown = await waitForLayout(page, 'upright', (s) => inside(s.screen, s.view) && s.row >= 8,
-    'the upright layout');
-  assert.ok(shown.keys.every((key) => fingerSized(key) && key.top >= shown.screen.bottom), JSON.stringify(shown));
-  await page.tap('#saves summary');
-  await page.waitForSelector('#saves tr[data-name="TRIP.SAV"]');
-  const panel = await page.evaluate(() => {
-    const box = (element) => element.getBoundingClientRect();
-    const body = box(document.querySelector('#saves .saves-body'));
-    const lineHeight = (element) => parseFloat(getComputedStyle(element).fontSize) * 1.5;
-    const rows = [...document.querySelectorAll('#saves tr[data-name]')].map((row) => {
-      const cells = [...row.querySelectorAll('td')];
-      const buttons = [...row.querySelectorAll('button')].map(box);
-      return {
-        texts: cells.slice(0, 3).map((cell) => cell.textContent),
-        oneLine: cells.slice(1, 3).every((cell) => cell.getBoundingClientRect().height <= lineHeight(cell) + 8),
-        inView: cells.every((cell) => box(cell).left >= 0 && box(cell).right <= window.innerWidth),
-        sideBySide: buttons.length === 2 && Math.abs(buttons[0].top - buttons[1].top) < 1,
-        fingerSized: buttons.every((b) => b.width >= 44 && b.height >= 44),
-      };
-    });
-    const chooser = document.querySelector('#saves .button');
+// The saved-games panel as it shows: its box, and for each file whether its
+// size and date keep to one line, its cells to the view and its buttons
+// side by side.
+const panelShape = (page) => page.evaluate(() => {
+  const box = (element) => element.getBoundingClientRect();
+  const lines = (element) => {
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+  };
+  const body = box(document.querySelector('#saves .saves-body'));
+  const rows = [...document.querySelectorAll('#saves tr[data-name]')].map((row) => {
+    const cells = [...row.querySelectorAll('td')];
+    const buttons = [...row.querySelectorAll('button')].map(box);
     return {
-      body: { left: body.left, right: body.right, top: body.top, bottom: body.bottom },
-      rows,
-      chooser: { width: box(chooser).width, height: box(chooser).height, text: chooser.textContent },
-      nativeChooserSeen: box(document.getElementById('saves-upload')).width > 1,
+      texts: cells.slice(0, 3).map((cell) => cell.textContent),
+      oneLine: cells.slice(1, 3).every((cell) => lines(cell) === 1),
+      inView: cells.every((cell) => box(cell).left >= 0 && box(cell).right <= window.innerWidth),
+      sideBySide: buttons.length === 2 && Math.abs(buttons[0].top - buttons[1].top) < 1,
+      fingerSized: buttons.every((b) => b.width >= 44 && b.height >= 44),
     };
   });
-  const what = JSON.stringify(panel);
-  assert.ok(panel.body.left >= 0 && panel.body.right <= upright.width && panel.body.top >= 0
-    && panel.body.bottom <= upright.height, what);
-  assert.deepEqual(panel.rows.map((row) => row.texts.slice(0, 2)), [['TRIP.SAV', '359 B'], ['тест.SAV', '1,234 B']]);
-  for (const row of panel.rows) {
-    assert.ok(row.oneLine && row.inView && row.sideBySide && row.fingerSized, what);
+  const chooser = box(document.querySelector('#saves .button'));
+  return {
+    body: { left: body.left, right: body.right, top: body.top, bottom: body.bottom },
+    rows,
+    chooser: { width: chooser.width, height: chooser.height },
+    nativeChooserSeen: box(document.getElementById('saves-upload')).width > 1,
+  };
+});
+
+test('the saved-games panel opens within the screen, nothing in it wrapped or stacked, upright or at a desk', async () => {
+  for (const [viewport, mode] of [[upright, 'upright'], [{ width: 1000, height: 700 }, 'desk']]) {
+    const game = await phonePage(viewport);
+    const page = game.page;
+    await game.writeFile('TRIP.SAV', new Array(359).fill(32));
+    await game.writeFile('тест.SAV', new Array(1234).fill(32));
+    const shown = await waitForLayout(page, mode, (s) => inside(s.screen, s.view), `the ${mode} layout`);
+    if (mode === 'upright') {
+      assert.ok(shown.keys.every((key) => fingerSized(key) && key.top >= shown.screen.bottom), JSON.stringify(shown));
+    }
+    await page.click('#saves summary');
+    await page.waitForSelector('#saves tr[data-name="TRIP.SAV"]');
+    const panel = await panelShape(page);
+    const what = `${mode}: ${JSON.stringify(panel)}`;
+    assert.ok(panel.body.left >= 0 && panel.body.right <= viewport.width && panel.body.top >= 0
+      && panel.body.bottom <= viewport.height, what);
+    assert.deepEqual(panel.rows.map((row) => row.texts.slice(0, 2)), [['TRIP.SAV', '359 B'], ['тест.SAV', '1,234 B']]);
+    for (const row of panel.rows) {
+      assert.ok(row.oneLine && row.inView && row.sideBySide && row.fingerSized, what);
+    }
+    assert.ok(panel.chooser.width >= 44 && panel.chooser.height >= 44 && !panel.nativeChooserSeen, what);
+    // A click on the game's picture closes it.
+    await page.click('#stage');
+    assert.equal(await page.$eval('#saves', (details) => details.open), false);
+    await page.close();
   }
-  assert.ok(panel.chooser.width >= 44 && panel.chooser.height >= 44 && !panel.nativeChooserSeen, what);
-  // A tap on the game's picture closes it.
-  await page.tap('#stage');
-  assert.equal(await page.$eval('#saves', (details) => details.open), false);
 });
 
 test('with the system keyboard up the rows stay readable and the cursor\'s row in sight', async () => {

@@ -44,7 +44,7 @@ export const quietTime = pageTime('quiet');
 
 // The sixteen colours of the PC text screen, by PC colour number.
 export const vgaPalette = readFileSync(join(sourceDir, 'data', 'vga_palette.txt'), 'utf8')
-  .split('\n').filter((line) => line.startsWith('#') && /^#[0-9A-F]{6}$/.test(line));
+  .split('\n').filter((line) => /^#[0-9A-F]{6}$/.test(line));
 
 // Generous, for a machine that runs many tests at once.
 export const longWait = 20000;

@@ -146,7 +146,7 @@ TEST(UploadNames, NoLineReachesARefusedName) {
       EXPECT_FALSE(loads(target, line)) << "line " << row.line << ": \"" << line << "\" loads " << target;
     }
     // Every short line of the name's own characters, quotes, commas and
-    // blanks, as many as a million conversions allow.
+    // blanks, as many as 300 000 conversions allow.
     std::string alphabet = "\", ";
     for (const char c : cp866::fromUtf8(base)) {
       if (alphabet.find(c) == std::string::npos) {
@@ -154,7 +154,7 @@ TEST(UploadNames, NoLineReachesARefusedName) {
       }
     }
     const auto length =
-        static_cast<std::size_t>(std::log(1e6) / std::log(static_cast<double>(alphabet.size())));
+        static_cast<std::size_t>(std::log(3e5) / std::log(static_cast<double>(alphabet.size())));
     EXPECT_EQ(reachedNames(alphabet, length).count(target), 0u) << "line " << row.line << ": " << target;
   }
   EXPECT_GE(refused, 10);

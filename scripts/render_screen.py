@@ -7,6 +7,7 @@ foreground. Standard library only.
 
     render_screen.py DUMP FONT > screen.mvg
 """
+import os
 import re
 import sys
 
@@ -18,10 +19,9 @@ FONT_SIZE = CELL_HEIGHT / 1.164
 BASELINE = round(FONT_SIZE * 0.928)
 
 # The sixteen colours of the PC text screen, by PC colour number.
-VGA = [
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-]
+PALETTE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "vga_palette.txt")
+with open(PALETTE, encoding="utf-8") as palette:
+    VGA = [line.strip() for line in palette if re.fullmatch(r"#[0-9A-F]{6}", line.strip())]
 # SGR colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC.
 SGR_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 DEFAULT = VGA[7]

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's two switches outside the terminal, each remembered across
-// visits: the sound, which takes effect at once, and the terminal widget's
-// screen reader mode, which keeps the screen's rows in an accessibility tree
-// that a screen reader reads out as they change.
+// visits: the sound, which takes effect at once, and the screen reader
+// (web/reader.js), which keeps the screen's rows and what the game says where
+// a screen reader finds them.
+import { handBack, velmor } from './page.js';
+import { word } from './words.js';
+
 const controls = document.getElementById('controls');
 
 function remembered(key, otherwise) {
@@ -27,25 +30,19 @@ function addSwitch(id, label, key, otherwise, apply) {
   box.checked = remembered(key, otherwise);
   apply(box.checked);
   const text = Object.assign(document.createElement('label'), { htmlFor: id, className: 'switch' });
-  // After a click the keys go on to the game; from the keyboard the focus
-  // stays on the switch.
-  let clicked = false;
-  text.addEventListener('pointerdown', () => {
-    clicked = true;
-  });
   box.addEventListener('change', () => {
     remember(key, box.checked);
     apply(box.checked);
-    if (clicked) window.velmor.term.focus();
-    clicked = false;
+    handBack();
   });
   text.append(box, ` ${label}`);
   controls.append(text);
 }
 
-addSwitch('sound-switch', 'Sound', 'velmor.sound', true, (on) => {
-  window.velmor.sound.on = on;
+addSwitch('sound-switch', word('sound'), 'velmor.sound', true, (on) => {
+  velmor.sound.on = on;
 });
-addSwitch('reader-switch', 'Screen reader', 'velmor.screenReader', false, (on) => {
-  window.velmor.term.options.screenReaderMode = on;
+addSwitch('reader-switch', word('screenReader'), 'velmor.screenReader', false, (on) => {
+  velmor.screenReader = on;
+  velmor.dispatchEvent(new Event('reader'));
 });

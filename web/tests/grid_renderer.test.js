@@ -5,17 +5,11 @@
 // every cell edge; and the cursor where the buffer has it, shaped as the
 // program asks.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openSession, reachMainMenu, showsMainMenu, startNewGame } from './harness.js';
+import { reachMainMenu, showsMainMenu, startNewGame, useSession } from './harness.js';
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
 // In the page, right after a render of the whole screen: every cell of the
 // buffer against its pixels. Returns the faults found (at most a few).

@@ -8,12 +8,10 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { longWait, sourceDir } from './harness.js';
+import { longWait, quietFakeTime, sourceDir } from './harness.js';
 
 export const terminalProgram = process.env.VELMOR_TERMINAL ?? join(sourceDir, 'build', 'default', 'velmor');
 const fakeTime = '/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1';
-// The page's frozen time (harness.js quietTime) in libfaketime's form.
-export const quietFakeTime = '2026-01-01 12:00:00.52';
 
 export class TerminalEdition {
   // Starts the game with `folder` as its current folder.

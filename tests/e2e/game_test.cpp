@@ -107,8 +107,21 @@ struct GameTest : ::testing::Test {
   TempDir folder;  // the game's working folder, for its saves and scratch file
 };
 
-TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
-  PtyScreen screen = startVelmor(folder.path());
+// What the game frame says in one language.
+struct Edition {
+  std::vector<std::string> arguments;  // the game's command line
+  std::array<std::string, 23> frame;
+  std::string_view reminder;
+  Shown tax;                 // the tax's caption and its first rate
+  std::string_view taxWord;  // which no screen but the game's shows
+};
+
+// A new game's first screen: the frame of the edition's language, with the
+// numbers of the first day in their places and colours; Esc leaves it.
+void expectNewGameScreen(const TempDir& folder, const Edition& edition) {
+  PtyOptions options = frozenClockOptions(kQuietTime, folder.path());
+  options.arguments = edition.arguments;
+  PtyScreen screen(programPath("velmor"), options);
   ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
   ASSERT_TRUE(startNewGame(screen)) << screen.dump();
 
@@ -139,7 +152,7 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   // What rows 1 to 23 must show, glyph by glyph, and in which colour.
   std::vector<std::vector<std::string>> glyphs;
   std::vector<std::vector<int>> colours;
-  for (const std::string& line : kGameFrame) {
+  for (const std::string& line : edition.frame) {
     glyphs.push_back(glyphsOf(line));
     ASSERT_EQ(glyphs.back().size(), 80u) << line;
     colours.emplace_back(80, 2);
@@ -151,7 +164,7 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
       colours[row - 1][column - 1 + i] = colour;
     }
   };
-  overlay(22, 30, kReminder, 12);
+  overlay(22, 30, edition.reminder, 12);
   for (const Field& field : fields) {
     overlay(field.row, field.column, field.text, field.colour);
   }
@@ -169,11 +182,20 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   }
   EXPECT_TRUE(blank(screen, 24, 1, 80));
   EXPECT_TRUE(blank(screen, 25, 1, 80));
-  EXPECT_EQ(screen.text(15, 13, 12), "Налог = 50 %");
+  EXPECT_EQ(screen.text(edition.tax.row, edition.tax.column, glyphCount(edition.tax.text)), edition.tax.text);
 
   ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
   EXPECT_TRUE(showsAt(screen, 23, 1, "Version 2.01", 5));
-  EXPECT_FALSE(screen.waitForText("Налог", 0ms)) << screen.dump();
+  EXPECT_FALSE(screen.waitForText(edition.taxWord, 0ms)) << screen.dump();
+}
+
+TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
+  expectNewGameScreen(folder, {{}, kGameFrame, kReminder, {15, 13, "Налог = 50 %"}, "Налог"});
+}
+
+TEST_F(GameTest, InEnglishNewGameShowsTheEnglishFrameCellForCell) {
+  expectNewGameScreen(
+      folder, {{"--language=en"}, goldenGameFrame("en/"), kEnglishReminder, {15, 15, "Tax = 50 %"}, "Tax"});
 }
 
 // The numbers of a saved-game file, in their order.

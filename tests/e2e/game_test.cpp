@@ -274,6 +274,93 @@ TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
   }
 }
 
+// The first number of a field from `column`, as the screen shows it.
+std::string numberFrom(const PtyScreen& screen, int row, int column) {
+  const std::string text = screen.text(row, column, 14);
+  const std::size_t end = text.find(' ', 1);
+  return text.substr(0, end == std::string::npos ? text.size() : end);
+}
+
+// The numbers of the live fields that stay within a week: the year, the
+// week, the estate's column and the market.
+std::vector<std::string> weekFields(const PtyScreen& screen) {
+  std::vector<std::string> numbers = {numberFrom(screen, 2, 6), numberFrom(screen, 2, 17)};
+  for (int row = 4; row <= 13; ++row) {
+    numbers.push_back(numberFrom(screen, row, 2));
+  }
+  for (int row = 4; row <= 8; ++row) {
+    numbers.push_back(numberFrom(screen, row, 41));
+    numbers.push_back(numberFrom(screen, row, 53));
+  }
+  return numbers;
+}
+
+// The same keys in Russian and in English under the same frozen clock: the
+// autosave of the second week, which the weekly step writes whatever the
+// pace of the test, is one file byte for byte, and each language loads the
+// other's into the same game.
+TEST_F(GameTest, BothLanguagesSaveTheSameGameAndLoadEachOthersFile) {
+  struct Run {
+    std::string language;
+    std::filesystem::path folder;
+    std::unique_ptr<PtyScreen> screen;
+  };
+  std::array<Run, 2> runs = {{{"ru", folder.path() / "ru", nullptr}, {"en", folder.path() / "en", nullptr}}};
+  std::vector<PtyScreen*> screens;
+  for (Run& run : runs) {
+    std::filesystem::create_directory(run.folder);
+    PtyOptions options = frozenClockOptions(kQuietTime, run.folder);
+    options.arguments = {"--language=" + run.language};
+    run.screen = std::make_unique<PtyScreen>(programPath("velmor"), options);
+    screens.push_back(run.screen.get());
+  }
+  ASSERT_TRUE(reachMainMenu(screens)) << screens[0]->dump() << screens[1]->dump();
+  for (Run& run : runs) {
+    PtyScreen& screen = *run.screen;
+    // The autosave on: Enter changes the value after the option's name.
+    screen.send("o");
+    ASSERT_TRUE(eventuallyShows(screen, {{12, 31, "AUTOSAVE.SAV :"}}));
+    const std::string off = screen.text(12, 46, 4);
+    screen.send(kEnter);
+    ASSERT_TRUE(waitUntil(screen, [&] { return screen.text(12, 46, 4) != off; })) << screen.dump();
+    ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
+    ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+    screen.send("e");  // a potato for 12 coins
+    ASSERT_TRUE(eventuallyShows(screen, {{11, 2, " 6 "}, {13, 2, " 88 "}}));
+  }
+  for (Run& run : runs) {
+    ASSERT_TRUE(waitUntil(*run.screen, [&] { return run.screen->text(2, 17, 3) == " 2 "; }))
+        << run.screen->dump();
+    ASSERT_TRUE(escapeToMenu(*run.screen)) << run.screen->dump();
+  }
+
+  const std::string russian = folder.read("ru/AUTOSAVE.SAV");
+  const std::string english = folder.read("en/AUTOSAVE.SAV");
+  EXPECT_EQ(english, russian);
+  const std::vector<std::string> numbers = numbersOf(russian);
+  ASSERT_EQ(numbers.size(), 26u) << russian;
+  EXPECT_EQ(numbers[0], "88");  // coins
+  EXPECT_EQ(numbers[6], "6");   // potatoes
+  EXPECT_EQ(numbers[10], "2");  // week
+  EXPECT_EQ(numbers[11], "1");  // day
+
+  // Each run loads the other language's file.
+  std::filesystem::copy_file(runs[1].folder / "AUTOSAVE.SAV", runs[0].folder / "OTHER.SAV");
+  std::filesystem::copy_file(runs[0].folder / "AUTOSAVE.SAV", runs[1].folder / "OTHER.SAV");
+  std::vector<std::vector<std::string>> loaded;
+  for (Run& run : runs) {
+    PtyScreen& screen = *run.screen;
+    screen.send("l");
+    ASSERT_TRUE(eventuallyShows(screen, {{3, 33, "   LOAD GAME:   "}}));
+    screen.send("other\r");
+    ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+    loaded.push_back(weekFields(screen));
+  }
+  EXPECT_EQ(loaded[0], loaded[1]);
+  EXPECT_EQ(loaded[0][1], " 2");    // week
+  EXPECT_EQ(loaded[0][11], " 88");  // coins
+}
+
 TEST_F(GameTest, ACyrillicSaveNameIsAReadableFileNameAndLoadsAgain) {
   PtyScreen screen = startVelmor(folder.path());
   ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();

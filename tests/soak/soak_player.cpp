@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -230,6 +231,14 @@ class SoakPlatform final : public Platform {
 
 bool isWhole(float value) { return std::nearbyint(value) == value; }
 
+// Adds the bytes of the saved game `name` to the digest.
+void digestSavedGame(SoakFigures& figures, std::string_view name) {
+  std::ifstream in(fileSystemName(name), std::ios::binary);
+  for (char c; in.get(c);) {
+    figures.savedGamesDigest = (figures.savedGamesDigest ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
+  }
+}
+
 class Soak {
  public:
   Soak(const SoakOptions& options, SoakFigures& figures)
@@ -260,6 +269,8 @@ class Soak {
         next = NextScreen::NewGame;
       }
     }
+    writeSavedGame(con_, game_.estate, kSaveName);
+    digestSavedGame(figures_, kSaveName);
   }
 
  private:
@@ -307,6 +318,7 @@ class Soak {
     ++figures_.menuVisits;
     const Estate before = game_.estate;
     writeSavedGame(con_, game_.estate, kSaveName);
+    digestSavedGame(figures_, kSaveName);
     Estate loaded;
     readSavedGame(con_, loaded, kSaveName);
     for (float Estate::*field : kPersistedFields) {
@@ -372,6 +384,7 @@ class Soak {
   // the tick's year turn.
   void checkAutosave() {
     ++figures_.autosavesChecked;
+    digestSavedGame(figures_, kAutosaveName);
     const Estate& e = game_.estate;
     Estate saved;
     readSavedGame(con_, saved, kAutosaveName);

@@ -194,10 +194,11 @@ current.ready.then(() => {
   statusLine.textContent = `The game could not be loaded: ${error}`;
 });
 
-// Starts the program, or starts it again once it has ended. The first step of
-// the click or key that asks for it unlocks the sound, so that the opening
-// tones are heard.
-async function start() {
+// Starts the program, or starts it again once it has ended, with the game's
+// command line (['--language=en'] for English). The first step of the click
+// or key that asks for it unlocks the sound, so that the opening tones are
+// heard.
+async function start(programArguments = []) {
   if (current.over) current = loadInstance();
   const run = current;
   if (run.started) return;
@@ -210,7 +211,7 @@ async function start() {
   keyBytes = [];
   running = true;
   try {
-    mod.callMain([]);
+    mod.callMain(programArguments);
   } catch (error) {
     if (!(error instanceof mod.ExitStatus)) crashed(run, error);
   }

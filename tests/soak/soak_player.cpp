@@ -72,7 +72,10 @@ class SoakPlatform final : public Platform {
       } else if (!timeout) {
         keys_.type(answer());
       } else if (playing && !message) {
-        keys_.type(commandKey(), nextKeyDelay());
+        // One draw after the other, in the same order whatever order a
+        // compiler evaluates arguments in, so the same seed plays the same.
+        const Duration delay = nextKeyDelay();
+        keys_.type(commandKey(), delay);
       }
     }
     return keys_.readKeyBytes(timeout);

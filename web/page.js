@@ -264,10 +264,11 @@ export function showPlayHint() {
   statusLine.textContent = hints.join(' · ');
 }
 
-// Starts the program, or starts it again once it has ended. The first step of
-// the click or key that asks for it unlocks the sound, so that the opening
-// tones are heard.
-async function start() {
+// Starts the program, or starts it again once it has ended, with the game's
+// command line (['--language=en'] for English). The first step of the click
+// or key that asks for it unlocks the sound, so that the opening tones are
+// heard.
+async function start(programArguments = []) {
   if (current.over) current = loadInstance();
   const run = current;
   if (run.started) return;
@@ -283,7 +284,7 @@ async function start() {
   showPlayHint();
   tell('running');
   try {
-    mod.callMain([]);
+    mod.callMain(programArguments);
   } catch (error) {
     if (!(error instanceof mod.ExitStatus)) crashed(run, error);
   }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/command_line.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,12 @@ ProgramStart playIn(const ProgramInfo& program, const Language* chosen, const ch
   return {StartKind::Play, chosen != nullptr ? chosen : &languages.front(), {}};
 }
 
+// The whole text and the stream's flush: a full disk or a closed pipe is a
+// failure to answer.
+bool writeAll(std::FILE* stream, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
 }  // namespace
 
 ProgramStart readCommandLine(const ProgramInfo& program, std::span<const std::string_view> arguments,
@@ -140,4 +150,28 @@ ProgramStart readCommandLine(const ProgramInfo& program, std::span<const std::st
     }
   }
   return playIn(program, language, variable, languages);
+}
+
+std::optional<int> takeCommandLine(const ProgramInfo& program, int argc, char** argv,
+                                   std::span<const Language> languages) {
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const std::string languageVariable(program.languageVariable);
+  const ProgramStart start =
+      readCommandLine(program, arguments, std::getenv(languageVariable.c_str()), languages);
+  switch (start.kind) {
+    case StartKind::Answer:
+      if (!writeAll(stdout, start.message)) {
+        writeAll(stderr, std::string(program.name) + ": write error\n");
+        return 1;
+      }
+      return 0;
+    case StartKind::Refuse:
+      writeAll(stderr, start.message);
+      return kRefusalStatus;
+    case StartKind::Play:
+      break;
+  }
+  chooseLanguage(*start.language);
+  ::setenv(languageVariable.c_str(), std::string(start.language->code).c_str(), 1);
+  return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // the two questions that a GNU program answers without starting, --help and
 // --version. Read before the terminal is touched, so that an answer or a
 // refusal needs no terminal.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,3 +42,12 @@ inline constexpr int kRefusalStatus = 2;
 // one, a non-empty variable gives the language.
 ProgramStart readCommandLine(const ProgramInfo& program, std::span<const std::string_view> arguments,
                              const char* variable, std::span<const Language> languages);
+
+// What every program's main() does first, before anything touches the
+// terminal: reads the command line (argc and argv as main() has them). An
+// answer or a refusal is printed and its exit status returned: the program
+// ends there. Otherwise the language is chosen for the program and put into
+// the program's language variable, so that the programs it starts (the
+// guide) show the same one; nothing is returned.
+std::optional<int> takeCommandLine(const ProgramInfo& program, int argc, char** argv,
+                                   std::span<const Language> languages);

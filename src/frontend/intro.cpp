@@ -6,12 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "console/catalog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keyboard.h"
 #include "console/pacing.h"
 #include "console/tone.h"
 #include "frontend/menu_backdrop.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ struct IntroPhase {
   std::string_view text;
 };
 
+// The maker's name is the same in every language: the catalog has no entry
+// for it, and it shows as it is.
 constexpr std::string_view kMaker = "    DAX";
-constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_cp;
+constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_tx;
 
 constexpr std::array<IntroPhase, 13> kIntroPhases = {{
     {true, 30000, std::nullopt, 14, 30, ""},
@@ -57,7 +60,7 @@ void drawIntroPass(Console& con, const IntroPhase& phase) {
     setColour(con, *phase.colour);
   }
   placeCursor(con, phase.row, phase.column);
-  printText(con, phase.text, PrintEnding::LineEnd);
+  printText(con, translated(phase.text), PrintEnding::LineEnd);
 }
 
 // Every pass of a phase draws the same, so the first pass draws and the
@@ -101,6 +104,6 @@ void runTitleScreen(Console& con) {
   drawBackdropNumeral(con);
   setColour(con, Colour::Magenta);
   placeCursor(con, 23, 1);
-  printText(con, "Version 1.01", PrintEnding::LineEnd);
+  printText(con, translated("Version 1.01"_tx), PrintEnding::LineEnd);
   holdPasses(con, timer, kNumeralPasses);
 }

@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/catalog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keyboard.h"
 #include "estate/estate.h"
 #include "frontend/menu_backdrop.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr std::array<MenuKey, 9> kMenuKeys = {{
 }};
 
 constexpr std::array<std::string_view, 5> kMenuLines = {
-    "NEW GAME     N", "SAVE GAME    S", "LOAD GAME    L", "OPTIONS      O", "EXIT       ESC",
+    "NEW GAME     N"_tx, "SAVE GAME    S"_tx, "LOAD GAME    L"_tx, "OPTIONS      O"_tx, "EXIT       ESC"_tx,
 };
 
 constexpr Colour kMenuColour = Colour::Yellow;
@@ -44,23 +45,24 @@ void drawMainMenu(Console& con) {
   clearScreen(con);
   drawMenuBackdrop(con);
   setColour(con, kVersionColour);
-  printLineAt(con, 23, 1, "Version 2.01");
+  printLineAt(con, 23, 1, translated("Version 2.01"_tx));
   setColour(con, kMenuColour);
   for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
-    printLineAt(con, kMenuRow + i, kMenuColumn, kMenuLines[i]);
+    printLineAt(con, kMenuRow + i, kMenuColumn, translated(kMenuLines[i]));
   }
 }
 
 void drawOptions(Console& con, const Game& game) {
   setColour(con, Colour::Yellow);
-  printLineAt(con, 1, 38, "ОПЦИИ"_cp);
-  printLineAt(con, 15, 31, "ESC Выход в МЕНЮ..."_cp);
-  // Both value texts are four characters, so one covers the other.
-  const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_cp : "ВКЛ "_cp;
+  printLineAt(con, 1, 38, translated("ОПЦИИ"_tx));
+  printLineAt(con, 15, 31, translated("ESC Выход в МЕНЮ..."_tx));
+  // Both value texts are four characters in every language, so one covers
+  // the other.
+  const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_tx : "ВКЛ "_tx;
   setColour(con, Colour::LightGreen);
-  printLineAt(con, 12, 31, "AUTOSAVE.SAV :");
+  printLineAt(con, 12, 31, translated("AUTOSAVE.SAV :"_tx));
   setColour(con, Colour::Red);
-  printLineAt(con, 12, 46, value);
+  printLineAt(con, 12, 46, translated(value));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "console/cp866.h"
 #include "screen/game_screen.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -14,27 +14,27 @@ namespace {
 std::string_view promptSubject(Trade trade) {
   switch (trade.good) {
     case Good::Potatoes:
-      return "Картофель"_cp;
+      return "Картофель"_tx;
     case Good::Grain:
-      return "Зерно"_cp;
+      return "Зерно"_tx;
     case Good::Land:
-      return "Земля"_cp;
+      return "Земля"_tx;
     case Good::Slaves:
-      return "Рабы"_cp;
+      return "Рабы"_tx;
     case Good::Mercenaries:
       break;
   }
-  return "Воины"_cp;
+  return "Воины"_tx;
 }
 
 std::string_view promptSubject(Order order) {
   switch (order) {
     case Order::PlantPotatoes:
-      return "Посадка картофеля"_cp;
+      return "Посадка картофеля"_tx;
     case Order::PlantGrain:
-      return "Посадка зерна"_cp;
+      return "Посадка зерна"_tx;
     case Order::DismissWarriors:
-      return "Войска"_cp;
+      return "Войска"_tx;
     case Order::DismissWarrior:
     case Order::Campaign:
     case Order::StepTaxRate:
@@ -56,7 +56,7 @@ void carryOutCommand(Console& con, Estate& estate, const Command& command, float
     errorTone(con);
     // A campaign under way is the one refusal that says why, until Esc.
     if (command == Command{Order::Campaign}) {
-      showEstateMessage(con, "Войско"_cp, {{"Ваше войско уже в походе!"_cp, std::nullopt, {}}});
+      showEstateMessage(con, "Войско"_tx, {{"Ваше войско уже в походе!"_tx, std::nullopt, {}}});
     }
     return;
   }

@@ -8,7 +8,6 @@
 
 #include "console/arith.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "estate/day_rules.h"
@@ -17,12 +16,13 @@
 #include "estate/saved_game.h"
 #include "estate/tax_rules.h"
 #include "screen/game_screen.h"
+#include "texts/texts.h"
 
 namespace {
 
 void collectTax(Console& con, Estate& estate) {
   const float income = taxIncome(estate);
-  showEstateMessage(con, "Налоги"_cp, {{"Пополнение в казну за счет населения:"_cp, income, "монет."_cp}});
+  showEstateMessage(con, "Налоги"_tx, {{"Пополнение в казну за счет населения:"_tx, income, "монет."_tx}});
   estate.coins = arith::toSingle(static_cast<long double>(estate.coins) + income);
 }
 
@@ -48,20 +48,20 @@ void showTaxMood(Console& con, const Estate& estate) {
   for (const std::string_view text : taxMood(estate.taxRate)) {
     lines.push_back({text, std::nullopt, {}});
   }
-  showEstateMessage(con, "Народ о налогах..."_cp, lines);
+  showEstateMessage(con, "Народ о налогах..."_tx, lines);
 }
 
 // The end of a refused revolt, drawn in the reminder's light red that the
 // frame leaves set, until any key, which is used up.
 void showDeathScreen(Console& con) {
   static constexpr std::array<MessageLine, 4> kLines = {{
-      {"Вам жалко было немного понизить налог?"_cp, std::nullopt, {}},
-      {"Собаке собачья смерть!!! Весь"_cp, std::nullopt, {}},
-      {"трон залит Вашей кровью!!!"_cp, std::nullopt, {}},
-      {"Вот что значит не выполнять требования!!!"_cp, std::nullopt, {}},
+      {"Вам жалко было немного понизить налог?"_tx, std::nullopt, {}},
+      {"Собаке собачья смерть!!! Весь"_tx, std::nullopt, {}},
+      {"трон залит Вашей кровью!!!"_tx, std::nullopt, {}},
+      {"Вот что значит не выполнять требования!!!"_tx, std::nullopt, {}},
   }};
   drawFrame(con);
-  drawMessageBox(con, "Кто-то повёлся!!!"_cp, kLines);
+  drawMessageBox(con, "Кто-то повёлся!!!"_tx, kLines);
   nextKey(con);
 }
 
@@ -69,14 +69,14 @@ void showDeathScreen(Console& con) {
 // the game goes on.
 NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
   const std::array<MessageLine, 4> lines = {{
-      {"Из-за высокого налога жители взбунтовались"_cp, std::nullopt, {}},
-      {"и требуют немедленного его понижения!!!"_cp, std::nullopt, {}},
-      {"А также "_cp, ransom, " монет за Вашу жизнь."_cp},
-      {"Вы согласны с их требованиями (y/n)?"_cp, std::nullopt, {}},
+      {"Из-за высокого налога жители взбунтовались"_tx, std::nullopt, {}},
+      {"и требуют немедленного его понижения!!!"_tx, std::nullopt, {}},
+      {"А также "_tx, ransom, " монет за Вашу жизнь."_tx},
+      {"Вы согласны с их требованиями (y/n)?"_tx, std::nullopt, {}},
   }};
   setColour(con, kMessageColour);
   for (;;) {
-    drawMessageBox(con, "Бунт!!!"_cp, lines);
+    drawMessageBox(con, "Бунт!!!"_tx, lines);
     const std::string key = nextKey(con);
     // Kept as is: only the lower-case letters answer; "Y", "N" and Esc draw
     // the box again. A refusal ends the game, so only the very letter asked

@@ -3,11 +3,13 @@
 
 #include <array>
 
+#include "console/catalog.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/line_input.h"
 #include "console/tone.h"
 #include "estate/estate.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -20,29 +22,31 @@ constexpr int kSubjectColumn = 47;
 constexpr int kFirstLineRow = 14;
 constexpr int kLineColumn = 30;
 
+// The rows with words are the catalog's; the rows of box drawing alone are
+// the same in every language.
 constexpr std::array<std::string_view, 23> kFrameRows = {
     "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗"_cp,
-    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║"_cp,
+    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║"_tx,
     "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣"_cp,
-    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║"_cp,
-    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║"_cp,
-    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║"_cp,
-    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║"_cp,
-    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║"_cp,
-    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢"_cp,
-    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║"_cp,
-    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣"_cp,
-    "║                    зерна ║ Тема сообщения :                                  ║"_cp,
-    "║                    монет ╠═══════════════════════════════════════════════════╣"_cp,
+    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║"_tx,
+    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║"_tx,
+    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║"_tx,
+    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║"_tx,
+    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║"_tx,
+    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢"_tx,
+    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║"_tx,
+    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣"_tx,
+    "║                    зерна ║ Тема сообщения :                                  ║"_tx,
+    "║                    монет ╠═══════════════════════════════════════════════════╣"_tx,
     "╠═════════╦════════════════╣                                                   ║"_cp,
-    "║ КЛАВИШИ ║ Налог =        ║                                                   ║"_cp,
-    "╠═════════╝ 6 - Налоги     ║                                                   ║"_cp,
-    "║ 1 - Посадить картофель   ║                                                   ║"_cp,
-    "║ 2 - Посадить зерно       ║                                                   ║"_cp,
-    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣"_cp,
-    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║"_cp,
-    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣"_cp,
-    "║ Esc - Выход в МЕНЮ игры  ║                                                   ║"_cp,
+    "║ КЛАВИШИ ║ Налог =        ║                                                   ║"_tx,
+    "╠═════════╝ 6 - Налоги     ║                                                   ║"_tx,
+    "║ 1 - Посадить картофель   ║                                                   ║"_tx,
+    "║ 2 - Посадить зерно       ║                                                   ║"_tx,
+    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣"_tx,
+    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║"_tx,
+    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣"_tx,
+    "║ Esc - Выход в МЕНЮ игры  ║                                                   ║"_tx,
     "╚══════════════════════════╩═══════════════════════════════════════════════════╝"_cp,
 };
 
@@ -58,7 +62,7 @@ constexpr bool allRowsFullWidth() {
 }
 static_assert(allRowsFullWidth());
 
-constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!"_cp;
+constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!"_tx;
 
 struct LiveField {
   int row;
@@ -103,11 +107,11 @@ void drawFrame(Console& con) {
   int row = 1;
   for (const std::string_view text : kFrameRows) {
     placeCursor(con, row++, 1);
-    printText(con, text, PrintEnding::LineEnd);
+    printText(con, translated(text), PrintEnding::LineEnd);
   }
   setColour(con, kReminderColour);
   placeCursor(con, 22, 30);
-  printText(con, kReminder, PrintEnding::LineEnd);
+  printText(con, translated(kReminder), PrintEnding::LineEnd);
 }
 
 void drawLiveFields(Console& con, const Estate& estate) {
@@ -124,15 +128,15 @@ void drawLiveFields(Console& con, const Estate& estate) {
 
 void drawMessageBox(Console& con, std::string_view subject, std::span<const MessageLine> lines) {
   placeCursor(con, kSubjectRow, kSubjectColumn);
-  printText(con, subject, PrintEnding::LineEnd);
+  printText(con, translated(subject), PrintEnding::LineEnd);
   int row = kFirstLineRow;
   for (const MessageLine& line : lines) {
     placeCursor(con, row++, kLineColumn);
-    printText(con, line.before, PrintEnding::NoEnd);
+    printText(con, translated(line.before), PrintEnding::NoEnd);
     if (line.number) {
       printNumber(con, *line.number, PrintEnding::NoEnd);
     }
-    printText(con, line.after, PrintEnding::LineEnd);
+    printText(con, translated(line.after), PrintEnding::LineEnd);
   }
 }
 
@@ -150,7 +154,7 @@ float askQuantity(Console& con, std::string_view subject) {
   setColour(con, kMessageColour);
   drawMessageBox(con, subject, {});
   placeCursor(con, kFirstLineRow, kLineColumn);
-  return inputNumber(con, "Сколько"_cp, QuestionMark::Added);
+  return inputNumber(con, translated("Сколько"_tx), QuestionMark::Added);
 }
 
 void errorTone(Console& con) { playTone(con, 500, 0.1f); }

@@ -19,7 +19,8 @@ void drawLiveFields(Console& con, const Estate& estate);
 inline constexpr Colour kMessageColour = Colour::Yellow;
 
 // One row of a message: a text, or a text, a number in the number form and a
-// text printed one after the other.
+// text printed one after the other. The texts, like the subjects below, are
+// the catalog's source texts: the box shows them in the chosen language.
 struct MessageLine {
   std::string_view before;
   std::optional<float> number;

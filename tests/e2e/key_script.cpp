@@ -20,6 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kScriptDir = VELMOR_SCRIPT_DIR;
+// The language a run is in when it names none.
+constexpr std::string_view kSourceLanguage = "ru";
 
 std::vector<std::string> linesOf(const std::string& name) {
   std::ifstream in(std::string(kScriptDir) + "/" + name, std::ios::binary);
@@ -66,18 +68,23 @@ int glyphCount(std::string_view text) {
 
 struct Step {
   int line = 0;
+  std::string language;            // the only language it is for; empty for all
   std::vector<std::string> words;  // the words before the quoted text
   std::string text;                // between the first and the last double quote
   std::string after;               // the word after it, if any
 };
 
 Step parse(int number, const std::string& line) {
-  Step step{number, {}, {}, {}};
+  Step step{number, {}, {}, {}, {}};
   const std::size_t open = line.find('"');
   const std::size_t close = line.rfind('"');
   std::istringstream head(line.substr(0, open));
   for (std::string word; head >> word;) {
     step.words.push_back(word);
+  }
+  if (!step.words.empty() && step.words[0].size() > 1 && step.words[0].ends_with(':')) {
+    step.language = step.words[0].substr(0, step.words[0].size() - 1);
+    step.words.erase(step.words.begin());
   }
   if (open != std::string::npos) {
     if (close == open) {
@@ -280,7 +287,9 @@ std::string goldenForm(const PtyScreen& screen) {
 }
 
 ::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name, std::string_view language) {
-  Run run{screen, std::string(name), language.empty() ? "" : std::string(language) + "/", {}, 0};
+  const std::string_view runLanguage = language.empty() ? kSourceLanguage : language;
+  Run run{
+      screen, std::string(name), runLanguage == kSourceLanguage ? "" : std::string(language) + "/", {}, 0};
   run.seen.push_back(goldenForm(screen));
   const std::vector<std::string> lines = linesOf(run.name);
   std::vector<Step> checks;
@@ -291,7 +300,8 @@ std::string goldenForm(const PtyScreen& screen) {
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Step step = parse(static_cast<int>(i + 1), lines[i]);
-    if (step.words.empty() || step.words[0].starts_with('#')) {
+    if (step.words.empty() || step.words[0].starts_with('#') ||
+        (!step.language.empty() && step.language != runLanguage)) {
       continue;
     }
     if (isCheck(step)) {

@@ -22,7 +22,8 @@ std::string goldenForm(const PtyScreen& screen);
 // Runs tests/scripts/`name` from the program's start; fails with the
 // script's line and the screen at the first step that does not hold. For a
 // program run in another language than the source, `language` names it: the
-// golden screens are then those of tests/golden/`language`/.
+// golden screens are then those of tests/golden/`language`/, and the steps
+// of that language run in place of the source language's.
 ::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name,
                                         std::string_view language = {});
 

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "guide/guide.h"
+#include "support/glyph_kinds.h"
 #include "support/golden.h"
 #include "support/language_choice.h"
 #include "texts/texts.h"
@@ -41,10 +42,6 @@ std::vector<Grid> walkEveryTopic() {
 TEST(GuideScreens, EveryTopicAndTheMenuBetweenAreTheGoldenOnes) {
   const std::string shown = goldenDump(walkEveryTopic());
   EXPECT_EQ(shown, goldenFile("guide.txt", shown));
-}
-
-bool isCyrillic(std::uint8_t code) {
-  return (code >= 0x80 && code <= 0xAF) || (code >= 0xE0 && code <= 0xF7);
 }
 
 TEST(GuideScreens, InEnglishEveryScreenIsTheGoldenOneWithoutACyrillicLetter) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -71,7 +72,10 @@ class SoakPlatform final : public Platform {
       } else if (!timeout) {
         keys_.type(answer());
       } else if (playing && !message) {
-        keys_.type(commandKey(), nextKeyDelay());
+        // One draw after the other, in the same order whatever order a
+        // compiler evaluates arguments in, so the same seed plays the same.
+        const Duration delay = nextKeyDelay();
+        keys_.type(commandKey(), delay);
       }
     }
     return keys_.readKeyBytes(timeout);
@@ -230,6 +234,14 @@ class SoakPlatform final : public Platform {
 
 bool isWhole(float value) { return std::nearbyint(value) == value; }
 
+// Adds the bytes of the saved game `name` to the digest.
+void digestSavedGame(SoakFigures& figures, std::string_view name) {
+  std::ifstream in(fileSystemName(name), std::ios::binary);
+  for (char c; in.get(c);) {
+    figures.savedGamesDigest = (figures.savedGamesDigest ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
+  }
+}
+
 class Soak {
  public:
   Soak(const SoakOptions& options, SoakFigures& figures)
@@ -260,6 +272,8 @@ class Soak {
         next = NextScreen::NewGame;
       }
     }
+    writeSavedGame(con_, game_.estate, kSaveName);
+    digestSavedGame(figures_, kSaveName);
   }
 
  private:
@@ -307,6 +321,7 @@ class Soak {
     ++figures_.menuVisits;
     const Estate before = game_.estate;
     writeSavedGame(con_, game_.estate, kSaveName);
+    digestSavedGame(figures_, kSaveName);
     Estate loaded;
     readSavedGame(con_, loaded, kSaveName);
     for (float Estate::*field : kPersistedFields) {
@@ -372,6 +387,7 @@ class Soak {
   // the tick's year turn.
   void checkAutosave() {
     ++figures_.autosavesChecked;
+    digestSavedGame(figures_, kAutosaveName);
     const Estate& e = game_.estate;
     Estate saved;
     readSavedGame(con_, saved, kAutosaveName);

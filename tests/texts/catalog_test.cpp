@@ -10,18 +10,13 @@
 
 #include "console/catalog.h"
 #include "console/cp866.h"
+#include "support/glyph_kinds.h"
 #include "texts/catalog_rooms.h"
 #include "texts/texts.h"
 
 namespace {
 
 std::string shown(std::string_view codes) { return "\"" + cp866::toUtf8(codes) + "\""; }
-
-// The box-drawing characters of code page 866, single and double lines.
-bool isBoxDrawing(char code) {
-  const auto byte = static_cast<std::uint8_t>(code);
-  return byte >= 0xB3 && byte <= 0xDA;
-}
 
 std::span<const Language> translations() { return languages().subspan(1); }
 
@@ -64,13 +59,14 @@ TEST(TextCatalog, EveryTextFitsItsRoomInEveryLanguage) {
 TEST(TextCatalog, EveryBoxDrawingCellStaysWhereTheSourceHasIt) {
   for (const Language& language : translations()) {
     for (const Translation& entry : language.translations) {
-      if (std::none_of(entry.source.begin(), entry.source.end(), isBoxDrawing)) {
+      const auto boxDrawing = [](char code) { return isBoxDrawing(static_cast<std::uint8_t>(code)); };
+      if (std::none_of(entry.source.begin(), entry.source.end(), boxDrawing)) {
         continue;
       }
       SCOPED_TRACE(std::string(language.code) + " " + shown(entry.text));
       ASSERT_EQ(entry.text.size(), entry.source.size());
       for (std::size_t column = 0; column < entry.source.size(); ++column) {
-        if (isBoxDrawing(entry.source[column]) || isBoxDrawing(entry.text[column])) {
+        if (boxDrawing(entry.source[column]) || boxDrawing(entry.text[column])) {
           EXPECT_EQ(entry.text[column], entry.source[column]) << "column " << column + 1;
         }
       }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e/game_session.h"
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 #include "support/test_console.h"
 
 namespace {

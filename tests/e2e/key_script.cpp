@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "e2e/game_session.h"
+#include "pty/time_factor.h"
 #include "support/golden.h"
-#include "support/time_factor.h"
 
 namespace e2e {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 
 namespace e2e {
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "e2e/pty_screen.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
 #include "faults/fault_support.h"
+#include "pty/pty_screen.h"
+#include "pty/time_factor.h"
 #include "support/test_console.h"
-#include "support/time_factor.h"
 
 namespace {
 

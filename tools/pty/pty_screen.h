@@ -19,7 +19,6 @@
 // its ESC[?2026l), a half-drawn screen never satisfies it. Timeouts are for a
 // quiet machine and grow by the test time factor (support/time_factor.h).
 #include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +26,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pty/pty_process.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -73,7 +74,7 @@ class PtyScreen {
                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Whether the output read so far ends inside a synchronized update that
   // may still be finished.
-  bool midUpdate() const { return midUpdate_ && !closed_; }
+  bool midUpdate() const { return midUpdate_ && !process_.closed(); }
   // Reads output for a while, to let the screen settle.
   void pumpFor(std::chrono::milliseconds duration);
   // Reads output until the program has ended; its wait status (for
@@ -105,10 +106,7 @@ class PtyScreen {
   bool pumpOnce(std::chrono::milliseconds wait);
   void trackUpdates(std::string_view bytes);
 
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  bool closed_ = false;
+  PtyProcess process_;
   int rows_ = 25;
   int columns_ = 80;
   VTerm* vt_ = nullptr;

@@ -103,12 +103,12 @@ struct Run {
   std::vector<std::string> seen;
   std::size_t matched = 0;
 
-  // Each screen stands far longer than a slice, until a key or the next phase.
+  // The screen keeps every screen the output passes through, however late
+  // the reads come.
   void pump(std::chrono::milliseconds slice = 10ms) {
     screen.pumpFor(slice);
-    std::string now = goldenForm(screen);
-    if (seen.empty() || seen.back() != now) {
-      seen.push_back(std::move(now));
+    for (std::string& shown : screen.takeScreens()) {
+      seen.push_back(std::move(shown));
     }
   }
 
@@ -162,7 +162,7 @@ struct Run {
     }
     // screen FILE N
     why = "not screen " + step.words.at(2) + " of " + step.words.at(1);
-    return goldenForm(screen) == goldenScreens(step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
+    return screen.dumpWithColours() == goldenScreens(step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
   }
 
   ::testing::AssertionResult await(const std::vector<Step>& checks) {
@@ -262,24 +262,10 @@ struct Run {
 
 }  // namespace
 
-std::string goldenForm(const PtyScreen& screen) {
-  std::string out;
-  for (int row = 1; row <= 25; ++row) {
-    out += screen.rowText(row) + "\n";
-  }
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const int colour = screen.colour(row, column);
-      out += screen.glyph(row, column) == " " ? '.' : colour < 0 ? '?' : "0123456789ABCDEF"[colour];
-    }
-    out += '\n';
-  }
-  return out;
-}
-
 ::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name) {
   Run run{screen, std::string(name), {}, 0};
-  run.seen.push_back(goldenForm(screen));
+  run.seen.push_back(screen.dumpWithColours());
+  screen.keepScreens();
   const std::vector<std::string> lines = linesOf(run.name);
   std::vector<Step> checks;
   const auto flush = [&]() {

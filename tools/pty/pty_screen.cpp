@@ -5,6 +5,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "console/terminal/terminal_output.h"
 #include "pty/time_factor.h"
@@ -139,12 +140,35 @@ bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
       break;
     }
   }
-  if (!bytes.empty()) {
-    trackUpdates(bytes);
-    vterm_input_write(vt_, bytes.data(), bytes.size());
-  }
+  feed(bytes);
   return open && !process_.closed();
 }
+
+void PtyScreen::feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Each update the terminal gets starts with an escape sequence, so the
+    // screen before one is the screen after the update before.
+    const std::size_t next = keepingScreens_ ? bytes.find('\x1b', 1) : std::string_view::npos;
+    const std::string_view piece = bytes.substr(0, next);
+    trackUpdates(piece);
+    vterm_input_write(vt_, piece.data(), piece.size());
+    bytes.remove_prefix(piece.size());
+    if (keepingScreens_ && !midUpdate_) {
+      std::string now = dumpWithColours();
+      if (now != lastKept_) {
+        lastKept_ = now;
+        keptScreens_.push_back(std::move(now));
+      }
+    }
+  }
+}
+
+void PtyScreen::keepScreens() {
+  keepingScreens_ = true;
+  lastKept_ = dumpWithColours();
+}
+
+std::vector<std::string> PtyScreen::takeScreens() { return std::exchange(keptScreens_, {}); }
 
 void PtyScreen::trackUpdates(std::string_view bytes) {
   // A bracket cut in two by the reads is found with the end of the last read.
@@ -286,6 +310,18 @@ std::string PtyScreen::dump() const {
   std::string out;
   for (int row = 1; row <= rows_; ++row) {
     out += rowText(row);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string PtyScreen::dumpWithColours() const {
+  std::string out = dump();
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const int pc = colour(row, column);
+      out += glyph(row, column) == " " ? '.' : pc < 0 ? '?' : "0123456789ABCDEF"[pc];
+    }
     out += '\n';
   }
   return out;

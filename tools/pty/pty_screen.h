@@ -97,6 +97,18 @@ class PtyScreen {
   CursorPosition cursor() const;
   // The whole screen, one line per row, for failure messages.
   std::string dump() const;
+  // The screen in the form of the golden screens (tests/golden) and of the
+  // driver: 25 rows of glyphs, then 25 rows of colours, a hex digit for
+  // each cell ('.' for a blank, '?' for a colour outside the palette).
+  std::string dumpWithColours() const;
+
+  // From now on, keeps every whole screen the output passes through, each
+  // that differs from the one before, in the form of dumpWithColours. A
+  // screen is taken before each escape sequence as well as at the end of
+  // each read, so two updates that arrive in one read are seen apart.
+  void keepScreens();
+  // The screens kept since the last call.
+  std::vector<std::string> takeScreens();
 
   // The terminal's modes as the program left them (also after its end).
   termios modes() const;
@@ -104,6 +116,8 @@ class PtyScreen {
  private:
   // Reads what is there within `wait`; false once the program's side closed.
   bool pumpOnce(std::chrono::milliseconds wait);
+  // Feeds output to the terminal, keeping the screens between its pieces.
+  void feed(std::string_view bytes);
   void trackUpdates(std::string_view bytes);
 
   PtyProcess process_;
@@ -113,6 +127,9 @@ class PtyScreen {
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
   bool midUpdate_ = false;
+  bool keepingScreens_ = false;
+  std::vector<std::string> keptScreens_;
+  std::string lastKept_;
   // The end of the last read, where a bracket may have been cut off.
   std::string bracketTail_;
 };

@@ -23,7 +23,7 @@ LOAD_JOBS ?= 6
 # Configures a preset and builds it, or only the targets given after it.
 build_preset = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS) $(if $(2),--target $(2))
 # The browser tests, one file at a time; the saved-game tests play the
-# terminal edition of build/default beside the page.
+# terminal edition of build/default beside the page, through velmor_pty.
 browser_tests = cd web && node --test --test-concurrency=1 tests/
 
 # The play build: the programs alone, hardened as Debian builds them (the
@@ -87,9 +87,11 @@ bench: build web
 	@grep -v '^run ' build/bench-terminal.txt
 	node bench/web/bench.mjs build/bench-terminal.txt build/emscripten/naive
 
-# The pictures of docs/screenshots from a real run of the game.
-screenshots: build web
+# The pictures of docs/screenshots from a real run of the game; its packages
+# come first, since the play build makes the driver only where libvterm is.
+screenshots:
 	@./scripts/deps.sh screenshots
+	@$(MAKE) --no-print-directory build web
 	./scripts/screenshots.sh $(BUILD)
 
 # The inner loop: the normal suite without the slow tests.
@@ -117,7 +119,7 @@ web-run: web
 
 web-test: web
 	@./scripts/deps.sh test
-	$(call build_preset,default,velmor)
+	$(call build_preset,default,velmor velmor_pty)
 	$(browser_tests)
 
 # The Debian package, in build/play; the PNG icons need the package set's

@@ -219,12 +219,13 @@ bool PtyScreen::waitForTextAt(int row, int column, std::string_view text, std::c
 void PtyScreen::pumpFor(std::chrono::milliseconds duration) {
   const auto until = Clock::now() + duration;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (left <= 0ms) {
-      return;
+    const auto left =
+        std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()), 0ms, 20ms);
+    if (!pumpOnce(left)) {
+      ::poll(nullptr, 0, static_cast<int>(left.count()));
     }
-    if (!pumpOnce(std::min(left, 20ms))) {
-      ::poll(nullptr, 0, static_cast<int>(std::min(left, 20ms).count()));
+    if (Clock::now() >= until) {
+      return;
     }
   }
 }

@@ -75,8 +75,12 @@ class PtyScreen {
   // Whether the output read so far ends inside a synchronized update that
   // may still be finished.
   bool midUpdate() const { return midUpdate_ && !process_.closed(); }
-  // Reads output for a while, to let the screen settle.
+  // Reads the output that waits, and more for a while.
   void pumpFor(std::chrono::milliseconds duration);
+  // The terminal's end, for poll beside other files: readable when output
+  // waits to be read, until the program's side has closed.
+  int fd() const { return process_.fd(); }
+  bool closed() const { return process_.closed(); }
   // Reads output until the program has ended; its wait status (for
   // WIFEXITED and friends), or none on timeout.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));

@@ -17,7 +17,7 @@
 // then wait for what they cause. A wait sees only whole updates: while the
 // output read so far ends inside a synchronized update (ESC[?2026h without
 // its ESC[?2026l), a half-drawn screen never satisfies it. Timeouts are for a
-// quiet machine and grow by the test time factor (support/time_factor.h).
+// quiet machine and grow by the test time factor (pty/time_factor.h).
 #include <termios.h>
 
 #include <chrono>

@@ -20,43 +20,46 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 clock='2026-01-01 09:15:00.00'
 
 missing=""
-for tool in tmux convert faketime python3; do
+for tool in convert python3; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 [ -f "$font" ] || missing="$missing $font"
 if [ -n "$missing" ]; then
   echo "Missing:$missing" >&2
-  echo "Install them with: apt-get install tmux imagemagick faketime python3 fonts-dejavu-core" >&2
+  echo "Install them with: apt-get install imagemagick python3 fonts-dejavu-core" >&2
   exit 1
 fi
 [ -x "$build/velmor" ] || { echo "No game in $build: build it first (make build)." >&2; exit 1; }
+# The driver is built where libvterm is installed, and freezes the clock
+# with the build's libfaketime.
+[ -x "$build/velmor_pty" ] || {
+  echo "No velmor_pty in $build: install libvterm-dev and faketime, then build again." >&2
+  exit 1
+}
 build=$(CDPATH='' cd -- "$build" && pwd)
 
 work=$(mktemp -d)
 PTY_DIR=$work
+PTY_DRIVER=$build/velmor_pty
 . "$here/pty_session.sh"
 trap 'pty_stop; rm -rf "$work"' EXIT
 
 # The game writes its scratch file and saves in the current folder: a
 # temporary one keeps them out of the work tree.
-pty_start "$work" env TZ=UTC faketime --exclude-monotonic -f "$clock" "$build/velmor"
+pty_start "$work" -t "$clock" "$build/velmor"
 # Any key ends a phase of the intro; the title lets them wait, and the main
 # menu ignores the spare ones. The title's last phase stands for a second.
-deadline=$(($(date +%s) + 60))
-until pty_screen -e >"$work/title.txt" && grep -qF 'Version 1.01' "$work/title.txt"; do
-  [ "$(date +%s)" -lt "$deadline" ] || { echo "The title did not show." >&2; exit 1; }
-  pty_keys Space
-  sleep 0.05
-done
+pty_wait_keying 'Version 1.01' Space 60
+pty_screen >"$work/title.txt"
 pty_wait_keying 'EXIT       ESC' Space 60
-pty_screen -e >"$work/menu.txt"
+pty_screen >"$work/menu.txt"
 
 pty_keys n
 pty_wait 'КЛАВИШИ'
 # A little trade: ten potatoes, one more, and a sotka of land.
 pty_keys w e c
 pty_wait 'День 3 ' 30
-pty_screen -e >"$work/game.txt"
+pty_screen >"$work/game.txt"
 
 # Esc leaves a message, then the game, then the program.
 tries=0

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 
 namespace {
 

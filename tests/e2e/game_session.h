@@ -16,8 +16,8 @@
 #include <span>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
-#include "support/time_factor.h"
+#include "pty/pty_screen.h"
+#include "pty/time_factor.h"
 
 namespace e2e {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "e2e/game_session.h"
+#include "pty/time_factor.h"
 #include "support/golden.h"
-#include "support/time_factor.h"
 
 namespace e2e {
 namespace {
@@ -111,12 +111,12 @@ struct Run {
   std::vector<std::string> seen;
   std::size_t matched = 0;
 
-  // Each screen stands far longer than a slice, until a key or the next phase.
+  // The screen keeps every screen the output passes through, however late
+  // the reads come.
   void pump(std::chrono::milliseconds slice = 10ms) {
     screen.pumpFor(slice);
-    std::string now = goldenForm(screen);
-    if (seen.empty() || seen.back() != now) {
-      seen.push_back(std::move(now));
+    for (std::string& shown : screen.takeScreens()) {
+      seen.push_back(std::move(shown));
     }
   }
 
@@ -170,7 +170,7 @@ struct Run {
     }
     // screen FILE N
     why = "not screen " + step.words.at(2) + " of " + goldenFolder + step.words.at(1);
-    return goldenForm(screen) ==
+    return screen.dumpWithColours() ==
            goldenScreens(goldenFolder + step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
   }
 
@@ -271,26 +271,12 @@ struct Run {
 
 }  // namespace
 
-std::string goldenForm(const PtyScreen& screen) {
-  std::string out;
-  for (int row = 1; row <= 25; ++row) {
-    out += screen.rowText(row) + "\n";
-  }
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const int colour = screen.colour(row, column);
-      out += screen.glyph(row, column) == " " ? '.' : colour < 0 ? '?' : "0123456789ABCDEF"[colour];
-    }
-    out += '\n';
-  }
-  return out;
-}
-
 ::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name, std::string_view language) {
   const std::string_view runLanguage = language.empty() ? kSourceLanguage : language;
   Run run{
       screen, std::string(name), runLanguage == kSourceLanguage ? "" : std::string(language) + "/", {}, 0};
-  run.seen.push_back(goldenForm(screen));
+  run.seen.push_back(screen.dumpWithColours());
+  screen.keepScreens();
   const std::vector<std::string> lines = linesOf(run.name);
   std::vector<Step> checks;
   const auto flush = [&]() {

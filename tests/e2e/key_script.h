@@ -11,13 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 
 namespace e2e {
-
-// The screen in the golden form of tests/golden: 25 rows of glyphs, 25 rows
-// of colours ('.' for a blank, '?' outside the palette).
-std::string goldenForm(const PtyScreen& screen);
 
 // Runs tests/scripts/`name` from the program's start; fails with the
 // script's line and the screen at the first step that does not hold. For a

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { newGame, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession } from './harness.js';
+import { longWait, newGame, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession } from './harness.js';
 
 const session = useSession();
 
@@ -76,10 +76,10 @@ test('waiting for a key at the menu sets no timer', async () => {
   const game = await session.newPage();
   await game.start();
   await reachMainMenu(game);
+  // The menu waits for a key alone: once the title's last timer has run,
+  // none is left to wake the page, however long the menu stands.
+  await game.page.waitForFunction(() => window.pendingPageTimers.size === 0, { timeout: longWait });
   const before = await game.page.evaluate(() => window.pageTimers);
-  // The menu waits for a key alone; a second of it must pass without a timer.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  assert.equal(await game.page.evaluate(() => window.pageTimers), before);
   // While the game plays, it paces its passes with timers.
   await startNewGame(game);
   assert.ok(await game.page.evaluate(() => window.pageTimers) > before);

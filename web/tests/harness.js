@@ -89,12 +89,25 @@ function pageSetUp(frozenMillis) {
     }
     window.Date = FrozenDate;
   }
-  // Timers the page's own scripts set, the widget's aside.
+  // Timers the page's own scripts set, the widget's aside: how many in all,
+  // and those still to run.
   window.pageTimers = 0;
+  window.pendingPageTimers = new Set();
   const setTimer = window.setTimeout;
-  window.setTimeout = function (...args) {
-    if (/page\.js|velmor\.js/.test(new Error().stack)) window.pageTimers += 1;
-    return setTimer.apply(this, args);
+  const clearTimer = window.clearTimeout;
+  window.setTimeout = function (callback, ...rest) {
+    if (!/page\.js|velmor\.js/.test(new Error().stack)) return setTimer.call(this, callback, ...rest);
+    window.pageTimers += 1;
+    const id = setTimer.call(this, (...args) => {
+      window.pendingPageTimers.delete(id);
+      return typeof callback === 'function' ? callback(...args) : undefined;
+    }, ...rest);
+    window.pendingPageTimers.add(id);
+    return id;
+  };
+  window.clearTimeout = function (id) {
+    window.pendingPageTimers.delete(id);
+    return clearTimer.call(this, id);
   };
   window.recordedTones = [];
   const start = OscillatorNode.prototype.start;
@@ -300,23 +313,24 @@ export async function openSession({ frozenTime = quietTime, site = siteDir, lang
   return {
     address,
     browser,
-    // Makes the store of the site's origin full, a quota just above what it
-    // holds, and returns a new page on it. The store takes a new quota only
-    // once it has been closed, which it does a little while (about 2 s) after
-    // its last page; and what it holds shrinks now and then as it tidies up.
-    // So the pages are closed, the quota set, and a probe writes a file of
-    // its own until that is refused (when it is not, it is taken out of the
-    // store again), each time after leaving the store alone for longer than
-    // that while.
+    // Makes the store of the site's origin full and returns a new page on
+    // it. The quota is a byte, far below what the store holds: what it holds
+    // shrinks now and then as it tidies up, which must never make room
+    // again. The store takes a new quota only once it has been closed, which it does a
+    // while (about 2 s) after its last page, and nothing tells when: so the
+    // pages are closed, the quota set, and a probe writes a file of its own
+    // until that is refused (when it is not, it is taken out of the store
+    // again), each time after leaving the store alone for longer than that
+    // while. The pause is that idle time itself: a probe's page would keep
+    // the store open.
     async fillStore() {
       for (const page of await browser.pages()) await page.close();
       // The quota lasts as long as the page whose session set it.
       this.control = await browser.newPage();
       const cdp = await this.control.createCDPSession();
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
       const giveUp = Date.now() + 4 * longWait;
       for (;;) {
-        const { usage } = await cdp.send('Storage.getUsageAndQuota', { origin });
-        await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 10 });
         await new Promise((resolve) => setTimeout(resolve, 3000));
         const game = await this.newPage();
         try {

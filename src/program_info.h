@@ -10,20 +10,18 @@
 // own into it, so that the guide it starts shows the same.
 inline constexpr std::string_view kLanguageVariable = "VELMOR_LANGUAGE";
 
-inline constexpr ProgramInfo kGameProgram{
-    .name = "velmor",
-    .summary = "Velmor, an economic strategy game of a small estate, on the text terminal.",
-    .package = "Velmor",
-    .version = VELMOR_VERSION,
-    .copyright = VELMOR_COPYRIGHT,
-    .languageVariable = kLanguageVariable,
-};
+// One of the two programs of the package, by its name and what it is.
+constexpr ProgramInfo velmorProgram(std::string_view name, std::string_view summary) {
+  return {.name = name,
+          .summary = summary,
+          .package = "Velmor",
+          .version = VELMOR_VERSION,
+          .copyright = VELMOR_COPYRIGHT,
+          .languageVariable = kLanguageVariable};
+}
 
-inline constexpr ProgramInfo kGuideProgram{
-    .name = "LEXIK",
-    .summary = "LEXIK, the guide that the game Velmor starts on F1 to explain the estate.",
-    .package = "Velmor",
-    .version = VELMOR_VERSION,
-    .copyright = VELMOR_COPYRIGHT,
-    .languageVariable = kLanguageVariable,
-};
+inline constexpr ProgramInfo kGameProgram =
+    velmorProgram("velmor", "Velmor, an economic strategy game of a small estate, on the text terminal.");
+
+inline constexpr ProgramInfo kGuideProgram =
+    velmorProgram("LEXIK", "LEXIK, the guide that the game Velmor starts on F1 to explain the estate.");

@@ -10,26 +10,28 @@ import { keep, recall } from './remembered.js';
 export const gameLanguages = { ru: 'Русский', en: 'English' };
 const rememberedKey = 'velmor.language';
 
-// A language code as the program takes it, or null for one it lacks.
+// A language code as the program takes it (the address's in any case), or
+// null for none or one the game lacks.
 function known(code) {
-  const lower = code?.toLowerCase();
-  return Object.hasOwn(gameLanguages, lower ?? '') ? lower : null;
+  const lower = code?.toLowerCase() ?? '';
+  return Object.hasOwn(gameLanguages, lower) ? lower : null;
 }
 
-const asked = new URL(window.location.href).searchParams.get('lang');
+// An empty ?lang= asks for nothing.
+const asked = new URL(window.location.href).searchParams.get('lang') || null;
 
 // What the address asked for when the game lacks it, to say so; the choice
 // then falls to the remembered one.
 export const refusedLanguage = asked !== null && known(asked) === null ? asked : null;
 
-// The language the player has chosen, by the address or the switch, or null.
-export let chosenLanguage = known(asked) ?? known(recall(rememberedKey));
+// The language the player had chosen as the page loaded, by the address or
+// the switch, or null.
+export const chosenLanguage = known(asked) ?? known(recall(rememberedKey));
 
 // The language of the next start.
 export let gameLanguage = chosenLanguage ?? 'ru';
 
 export function chooseLanguage(code) {
-  chosenLanguage = code;
   gameLanguage = code;
   keep(rememberedKey, code);
   // The address's choice gives way to the player's, so that a reload keeps

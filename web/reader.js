@@ -13,6 +13,9 @@ import { clean, estateReport, isGameScreen, messageArea, screenRows } from './ga
 import { labelled, word } from './words.js';
 
 const term = velmor.term;
+// The game's texts are in the terminal's language, which the page sets as it
+// starts the game; the region's own labels are the page's words.
+const terminalBox = document.getElementById('terminal');
 // Enough of what was said for a player to read back.
 const kSpokenKept = 40;
 
@@ -65,7 +68,7 @@ function follow() {
   if (cleaned.join('\n') === shownRows) return;
   shownRows = cleaned.join('\n');
   rowList.replaceChildren(...cleaned.map((row) => {
-    const item = Object.assign(document.createElement('div'), { textContent: row });
+    const item = Object.assign(document.createElement('div'), { textContent: row, lang: terminalBox.lang });
     item.setAttribute('role', 'listitem');
     return item;
   }));
@@ -101,10 +104,8 @@ labelled(() => {
   term.textarea.setAttribute('aria-label', word('pageTitle'));
 });
 term.textarea.setAttribute('aria-describedby', 'status');
-// The game's texts are in the terminal's language, which the page sets as it
-// starts the game.
 function followLanguage() {
-  region.lang = document.getElementById('terminal').lang;
+  live.lang = terminalBox.lang;
 }
 followLanguage();
 velmor.addEventListener('running', followLanguage);

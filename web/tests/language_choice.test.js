@@ -73,8 +73,12 @@ test('?lang=en plays the game in English, in the English frame, and the page spe
     await offered(game);
     assert.deepEqual(await pageWords(game.page), { ...englishWords, choice: 'en' });
     assert.equal(await statusText(game.page), 'Press a key or Start to play (with sound).');
+    await game.page.click('#reader-switch');
     assert.equal(menuWord(await startToMenu(game)), 'MENU');
-    assert.equal(await game.page.$eval('#terminal', (box) => box.lang), 'en');
+    // What a screen reader speaks of the game, it speaks as English.
+    assert.deepEqual(await game.page.evaluate(() => [document.getElementById('terminal').lang,
+      document.getElementById('reader-live').lang, document.querySelector('#reader-rows [role="listitem"]').lang]),
+    ['en', 'en', 'en']);
     await game.press('n');
     await game.waitForScreen(showsEnglishFrame, 'the English game frame');
     // A game in English is in play as one in Russian is, until its menu.

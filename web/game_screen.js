@@ -23,15 +23,17 @@ export function screenRows(term) {
 
 const part = (rows, row, first, last) => rows[row - 1].slice(first - 1, last);
 
-// The game screen's frame begins with its top border across the estate
-// column and the market table.
+// The game screen's frame, the same in every language: its top border across
+// the estate column and the market table, and the line under their headings.
 export function isGameScreen(rows) {
-  return rows[0].startsWith('╔══════════════════════════╦═══════════╤') && rows[1].includes('РЫНОК');
+  return rows[0].startsWith('╔══════════════════════════╦═══════════╤')
+    && rows[2].startsWith('╠══════════════════════════╬═══════════╪');
 }
 
-// The main menu (and the title before it) shows МЕНЮ under its backdrop.
+// The main menu (and the title before it) in every language: the title's
+// frame closes on row 16, above the menu's heading.
 export function isMenu(rows) {
-  return part(rows, 17, 38, 41) === 'МЕНЮ';
+  return rows[15].startsWith(`   ╚${'═'.repeat(72)}╝`);
 }
 
 // The message area of the game screen: the subject after its caption, then

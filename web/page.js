@@ -12,9 +12,10 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { isGameScreen, isMenu, screenRows } from './game_screen.js';
 import { useGridRenderer } from './grid_renderer.js';
+import { gameLanguage, refusedLanguage } from './language.js';
 import { vgaPalette } from './palette.js';
 import * as store from './store.js';
-import { word } from './words.js';
+import { labelled, word } from './words.js';
 
 // The VGA palette in the widget's ANSI order: the PC numbers swap the bits of
 // blue and red. The program sends its colours in 24 bits anyway.
@@ -43,12 +44,22 @@ const controls = document.getElementById('controls');
 const terminalBox = document.getElementById('terminal');
 const encoder = new TextEncoder();
 
-// The page's own words, in the player's language.
-document.title = word('pageTitle');
-statusLine.textContent = word('loading');
-startButton.textContent = word('start');
-document.getElementById('welcome-tagline').textContent = word('tagline');
-document.getElementById('welcome-picture').alt = word('pictureAlt');
+// The page's own words, in the player's language. The status line and Start
+// keep what they say as the words' keys, to say it again in another.
+let statusWords = () => word('loading');
+let startWord = 'start';
+labelled(() => {
+  document.title = word('pageTitle');
+  statusLine.textContent = statusWords();
+  startButton.textContent = word(startWord);
+  document.getElementById('welcome-tagline').textContent = word('tagline');
+  document.getElementById('welcome-picture').alt = word('pictureAlt');
+});
+
+function say(words) {
+  statusWords = words;
+  statusLine.textContent = words();
+}
 
 // Keys of the page itself, which the game never uses (F7 to F12 match no key
 // of it): one takes the focus to the page's controls, one reads the screen
@@ -71,6 +82,9 @@ function isGameKey(event) {
 
 let running = false;
 let inPlay = false;
+// The game's language as the page started it (null when the caller gave the
+// program a command line of its own).
+let runLanguage = null;
 export const velmor = new EventTarget();
 
 function tell(type) {
@@ -220,8 +234,9 @@ function loadInstance() {
   });
   run.ended.then(() => {
     stopped(run);
-    statusLine.textContent = word('ended');
-    startButton.textContent = word('playAgain');
+    say(() => word('ended'));
+    startWord = 'playAgain';
+    startButton.textContent = word(startWord);
     startButton.hidden = false;
     startButton.focus();
   }, () => stopped(run));
@@ -241,7 +256,7 @@ function loadInstance() {
 }
 
 function crashed(run, what) {
-  statusLine.textContent = word('fault', what);
+  say(() => word('fault', what));
   run.fail(new Error(String(what)));
 }
 
@@ -249,30 +264,44 @@ let current = loadInstance();
 const firstRun = current;
 current.ready.then(() => {
   if (firstRun.started) return;
-  statusLine.textContent = word('offer');
+  say(() => [word('offer'), ...(refusedLanguage === null ? [] : [refusal()])].join(' '));
   startButton.hidden = false;
   startButton.focus();
 }, (error) => {
-  statusLine.textContent = word('notLoaded', error);
+  say(() => word('notLoaded', error));
 });
 
-// While the program runs the status line says how to reach the page.
-export function showPlayHint() {
-  if (!running) return;
-  const hints = [word('inPlay', leaveKey)];
-  if (velmor.screenReader) hints.push(word('readerKeys', readKey));
-  statusLine.textContent = hints.join(' · ');
+// An address's language the game lacks leaves the choice as it was.
+function refusal() {
+  return word('unknownLanguage', refusedLanguage, word('languageName', gameLanguage));
 }
 
-// Starts the program, or starts it again once it has ended, with the game's
-// command line (['--language=en'] for English). The first step of the click
-// or key that asks for it unlocks the sound, so that the opening tones are
-// heard.
-async function start(programArguments = []) {
+// While the program runs the status line says how to reach the page.
+// A language chosen meanwhile waits for the next start, and the line says so.
+export function showPlayHint() {
+  if (!running) return;
+  say(() => {
+    const hints = [word('inPlay', leaveKey)];
+    if (velmor.screenReader) hints.push(word('readerKeys', readKey));
+    if (runLanguage !== null && runLanguage !== gameLanguage) {
+      hints.push(word('languageAtNextStart', word('languageName', gameLanguage)));
+    }
+    return hints.join(' · ');
+  });
+}
+
+// Starts the program, or starts it again once it has ended, in the language
+// the page has chosen, or with the command line given (['--language=en'] for
+// English). The first step of the click or key that asks for it unlocks the
+// sound, so that the opening tones are heard.
+async function start(programArguments = null) {
   if (current.over) current = loadInstance();
   const run = current;
   if (run.started) return;
   run.started = true;
+  runLanguage = programArguments === null ? gameLanguage : null;
+  const commandLine = programArguments ?? [`--language=${runLanguage}`];
+  if (runLanguage !== null) terminalBox.lang = runLanguage;
   unlockAudio();
   startButton.hidden = true;
   welcome.hidden = true;
@@ -284,7 +313,7 @@ async function start(programArguments = []) {
   showPlayHint();
   tell('running');
   try {
-    mod.callMain(programArguments);
+    mod.callMain(commandLine);
   } catch (error) {
     if (!(error instanceof mod.ExitStatus)) crashed(run, error);
   }
@@ -321,10 +350,12 @@ window.addEventListener('keydown', (event) => {
   // The widget has seen the keys of its own input already.
   if (event.target === term.textarea) return;
   if (pageKey(event)) return;
-  // The page's own controls keep the keys that walk and work them, so they
-  // can be reached and used without a mouse.
+  // The page's own controls keep the keys that walk and work them (the arrows
+  // choose the language), so they can be reached and used without a mouse.
   const onControl = event.target instanceof Element && event.target.closest('#controls, #welcome');
-  if (onControl && ['Tab', 'Enter', ' '].includes(event.key)) return;
+  if (onControl && ['Tab', 'Enter', ' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].includes(event.key)) {
+    return;
+  }
   if (isGameKey(event)) event.preventDefault();
   startOnKey(event);
 });

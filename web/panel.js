@@ -7,7 +7,7 @@
 // as in the terminal edition.
 import { handBack, velmor } from './page.js';
 import { uploadName } from './save_names.js';
-import { language, word } from './words.js';
+import { labelled, language, word } from './words.js';
 
 const controls = document.getElementById('controls');
 const files = velmor.files;
@@ -25,15 +25,16 @@ message.setAttribute('role', 'status');
 // The chooser itself stays out of sight; its label is the button a player
 // sees, and shows the chooser's focus.
 const upload = element('input', { type: 'file', id: 'saves-upload', accept: '.sav,.SAV', className: 'unseen' });
+const summary = element('summary');
+// The table's headings by their words; the buttons' column has none.
+const headingWords = ['name', 'size', 'date', null];
+const headings = headingWords.map(() => element('th'));
+const chooser = element('label', { htmlFor: 'saves-upload', className: 'button' });
 panel.append(
-  element('summary', {}, word('savedGames')),
+  summary,
   element('div', { className: 'saves-body' },
-    element('table', {},
-      element('thead', {}, element('tr', {}, element('th', {}, word('name')), element('th', {}, word('size')),
-        element('th', {}, word('date')), element('th', {}, ''))),
-      list),
-    element('div', { className: 'saves-upload' }, upload,
-      element('label', { htmlFor: 'saves-upload', className: 'button' }, word('chooseUpload'))),
+    element('table', {}, element('thead', {}, element('tr', {}, ...headings)), list),
+    element('div', { className: 'saves-upload' }, upload, chooser),
     message));
 controls.append(panel);
 
@@ -52,9 +53,8 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
-const sizeText = new Intl.NumberFormat(language);
-
 async function refresh() {
+  const sizeText = new Intl.NumberFormat(language);
   const rows = [];
   for (const name of await files.list()) {
     const { size, modified } = await files.stat(name);
@@ -115,6 +115,15 @@ async function store(file) {
     tell(word('notStored', file.name, why(error)));
   }
 }
+
+labelled(() => {
+  summary.textContent = word('savedGames');
+  headingWords.forEach((key, i) => {
+    headings[i].textContent = key === null ? '' : word(key);
+  });
+  chooser.textContent = word('chooseUpload');
+  if (panel.open) refresh();
+});
 
 upload.addEventListener('change', async () => {
   const file = upload.files[0];

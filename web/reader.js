@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screen reader switch (web/options.js) on: what the game says is spoken
 // through a live region, and the screen's rows stand in the accessibility
-// tree without the frame's glyphs, in Russian as the game writes them.
+// tree without the frame's glyphs, in the game's language as it writes them.
 // - Spoken: the texts that appear (messages, questions, prompts, dialogs,
 //   menus), each once however often the game draws it again, and what is
 //   typed at a prompt as it is typed. On the game screen only its message
@@ -10,20 +10,21 @@
 //   captions, or any other screen's rows.
 import { showPlayHint, velmor } from './page.js';
 import { clean, estateReport, isGameScreen, messageArea, screenRows } from './game_screen.js';
-import { word } from './words.js';
+import { labelled, word } from './words.js';
 
 const term = velmor.term;
+// The game's texts are in the terminal's language, which the page sets as it
+// starts the game; the region's own labels are the page's words.
+const terminalBox = document.getElementById('terminal');
 // Enough of what was said for a player to read back.
 const kSpokenKept = 40;
 
 const region = document.createElement('section');
 region.id = 'reader';
 region.className = 'unseen';
-region.lang = 'ru';
 const rowList = document.createElement('div');
 rowList.id = 'reader-rows';
 rowList.setAttribute('role', 'list');
-rowList.setAttribute('aria-label', word('screenRows'));
 const live = document.createElement('div');
 live.id = 'reader-live';
 live.setAttribute('aria-live', 'polite');
@@ -67,7 +68,7 @@ function follow() {
   if (cleaned.join('\n') === shownRows) return;
   shownRows = cleaned.join('\n');
   rowList.replaceChildren(...cleaned.map((row) => {
-    const item = Object.assign(document.createElement('div'), { textContent: row });
+    const item = Object.assign(document.createElement('div'), { textContent: row, lang: terminalBox.lang });
     item.setAttribute('role', 'listitem');
     return item;
   }));
@@ -98,8 +99,16 @@ function apply() {
 }
 
 // The terminal's input tells a screen reader what it is and how to leave it.
-term.textarea.setAttribute('aria-label', word('pageTitle'));
+labelled(() => {
+  rowList.setAttribute('aria-label', word('screenRows'));
+  term.textarea.setAttribute('aria-label', word('pageTitle'));
+});
 term.textarea.setAttribute('aria-describedby', 'status');
+function followLanguage() {
+  live.lang = terminalBox.lang;
+}
+followLanguage();
+velmor.addEventListener('running', followLanguage);
 velmor.addEventListener('reader', apply);
 velmor.addEventListener('read', readOut);
 apply();

@@ -6,7 +6,7 @@
 // up the system keyboard for amounts and names. The buttons come in two
 // halves, which web/layout.js puts in the side margins or below the terminal.
 import { velmor } from './page.js';
-import { word } from './words.js';
+import { labelled, word } from './words.js';
 
 const term = velmor.term;
 const terminalBox = document.getElementById('terminal');
@@ -28,17 +28,20 @@ const halves = [
   letters('ASDFGHZXCVBNUMIOLPJK'),
 ];
 
-keypad.setAttribute('aria-label', word('gameKeys'));
 halves.forEach((keys, i) => {
   for (const [label, bytes] of keys) {
     const button = Object.assign(document.createElement('button'), { type: 'button', textContent: label });
-    if (label === '⌫') button.setAttribute('aria-label', word('backspace'));
     button.dataset.key = label;
     // The button takes no focus, so the system keyboard stays as it is.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => term.input(bytes, true));
     keypad.children[i].append(button);
   }
+});
+
+labelled(() => {
+  keypad.setAttribute('aria-label', word('gameKeys'));
+  keypad.querySelector('[data-key="⌫"]').setAttribute('aria-label', word('backspace'));
 });
 
 // A tap on the terminal gives its input the focus within the tap itself,

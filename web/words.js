@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's own words, one table per language: Russian for a browser that
-// asks for Russian, English for any other. The game's texts are the
-// program's and never pass through here. Every module takes its words from
-// `word()`, so a later choice of language only has to call `useLanguage()`
-// before the page builds its controls.
+// The page's own words, one table per language: those of the game's language
+// where the player has chosen one (web/language.js), else Russian for a
+// browser that asks for Russian and English for any other. The game's texts
+// are the program's and never pass through here. Every module takes its words
+// from `word()`, and puts them in place through `labelled()`, so that a
+// choice of language made later shows at once.
+import { chosenLanguage } from './language.js';
+
 const tables = {
   en: {
     pageTitle: 'Velmor',
-    tagline: 'An estate to run for coins, land and people: the text-mode strategy game, in Russian.',
+    tagline: 'An estate to run for coins, land and people: the text-mode strategy game, in Russian or English.',
     pictureAlt: 'The game\'s title: VELMOR 2 in a red frame, above МЕНЮ',
     loading: 'Loading…',
     offer: 'Press a key or Start to play (with sound).',
@@ -52,6 +55,10 @@ const tables = {
     quoteName: (file) => `"${file}" cannot be typed in the game's load dialog: a name with a double quote in it is typed without quotes around it, so it cannot start with a blank or a quote, hold a comma, or end in a blank short of 8 characters.`,
     offlineFailed: (what) => `Velmor will not play offline: ${what}`,
     updateWaiting: 'A new version of the game is ready: it takes over when this game ends.',
+    gameLanguage: 'The game\'s language',
+    languageName: (code) => ({ ru: 'Russian', en: 'English' })[code],
+    unknownLanguage: (asked, name) => `The game has no language "${asked}" (from the address): it plays in ${name}.`,
+    languageAtNextStart: (name) => `The game changes to ${name} at its next start.`,
   },
   ru: {
     pageTitle: 'Velmor',
@@ -100,6 +107,10 @@ const tables = {
     quoteName: (file) => `«${file}» не набрать в окне загрузки: имя с двойной кавычкой набирают без кавычек вокруг, поэтому оно не может начинаться с пробела или кавычки, содержать запятую или кончаться пробелом, если в нём меньше 8 знаков.`,
     offlineFailed: (what) => `Velmor не будет работать без сети: ${what}`,
     updateWaiting: 'Готова новая версия игры: она заменит эту, когда игра закончится.',
+    gameLanguage: 'Язык игры',
+    languageName: (code) => ({ ru: 'русский', en: 'английский' })[code],
+    unknownLanguage: (asked, name) => `Языка «${asked}» из адреса в игре нет: язык игры — ${name}.`,
+    languageAtNextStart: (name) => `Язык игры сменится на ${name} при следующем запуске.`,
   },
 };
 
@@ -111,11 +122,21 @@ function languageOf(tag) {
 
 let table = tables.en;
 export let language = 'en';
+// What puts the page's words in place, to do it again in another language.
+const labellers = [];
 
 export function useLanguage(code) {
   language = tables[code] ? code : 'en';
   table = tables[language];
   document.documentElement.lang = language;
+  for (const label of labellers) label();
+}
+
+// Runs `label`, which puts words of the page in place, now and after every
+// change of language.
+export function labelled(label) {
+  labellers.push(label);
+  label();
 }
 
 // A word of the page, or a sentence made from `args`.
@@ -124,4 +145,4 @@ export function word(key, ...args) {
   return typeof entry === 'function' ? entry(...args) : entry;
 }
 
-useLanguage(languageOf(navigator.language));
+useLanguage(chosenLanguage ?? languageOf(navigator.language));

@@ -356,8 +356,9 @@ export async function openSession({ frozenTime = quietTime, site = siteDir, lang
     async emptyStore() {
       await this.control.close();
     },
-    // `beforeLoad(page)` runs before the page is opened (the benchmark's probes).
-    async newPage({ beforeLoad = null } = {}) {
+    // `beforeLoad(page)` runs before the page is opened (the benchmark's probes);
+    // `query` follows the site's address ('?lang=en').
+    async newPage({ beforeLoad = null, query = '' } = {}) {
       const page = await browser.newPage();
       await page.setViewport({ width: 1000, height: 700 });
       await page.emulateTimezone('UTC');
@@ -369,7 +370,7 @@ export async function openSession({ frozenTime = quietTime, site = siteDir, lang
       const errors = [];
       page.on('pageerror', (error) => errors.push(error));
       if (beforeLoad) await beforeLoad(page);
-      await page.goto(address, { waitUntil: 'load' });
+      await page.goto(address + query, { waitUntil: 'load' });
       await page.bringToFront(); // the keys go to the page in front
       const game = new GamePage(page);
       game.errors = errors;

@@ -90,15 +90,15 @@ test('before the start Tab walks every control of the page and starts nothing', 
   const page = game.page;
   await page.waitForSelector('#start:not([hidden])');
   const walked = [await focused(page)];
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i < 6; i++) {
     await page.keyboard.press('Tab');
     walked.push(await focused(page));
   }
-  assert.deepEqual(walked, ['start', 'terminal', 'saves', 'sound-switch', 'reader-switch', 'BODY']);
+  assert.deepEqual(walked, ['start', 'terminal', 'saves', 'sound-switch', 'reader-switch', 'language-switch', 'BODY']);
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
-  assert.equal(await focused(page), 'reader-switch');
+  assert.equal(await focused(page), 'language-switch');
   assert.equal(await page.$eval('#start', (button) => button.hidden), false);
   assert.ok((await game.screen()).text.every((row) => row.trim() === ''), 'the program has not started');
   // Enter on Start starts it.

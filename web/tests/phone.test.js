@@ -42,7 +42,8 @@ const layout = (page) => page.evaluate(() => {
     cursorRow: term.buffer.active.cursorY,
     halves: [...document.querySelectorAll('.keys-half')].map(box),
     keys: [...document.querySelectorAll('#touch-keys button')].filter(shown).map(box),
-    controls: [...document.querySelectorAll('#controls button, #controls summary, #controls .switch, #welcome #start')]
+    controls: [...document.querySelectorAll(
+      '#controls button, #controls summary, #controls .switch, #controls select, #welcome #start')]
       .filter(shown).map((element) => ({ what: element.textContent.trim(), ...box(element) })),
   };
 });

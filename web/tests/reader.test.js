@@ -56,7 +56,9 @@ test('over a game week the screen reader hears what the game says, the estate on
   assert.ok(lines.every((line) => !frameGlyphs.test(line)), JSON.stringify(lines));
   const rows = await page.$$eval('#reader-rows [role="listitem"]', (items) => items.map((item) => item.textContent));
   assert.ok(rows.includes('NEW GAME N') && rows.every((row) => !frameGlyphs.test(row)), JSON.stringify(rows));
-  assert.equal(await page.$eval('#reader', (region) => region.lang), 'ru');
+  // The game's texts in the game's language; the region's labels are the page's words.
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('reader-live').lang,
+    document.querySelector('#reader-rows [role="listitem"]').lang]), ['ru', 'ru']);
 
   // A new game, and a week of days without a word.
   let before = (await spoken(page)).length;

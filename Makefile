@@ -1,69 +1,81 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test build package clean fuzz soak bench screenshots quick web web-run web-test format
+.PHONY: run test test-builds test-under-load format-check build package clean fuzz soak bench screenshots \
+	quick web web-run web-test format
 
 # Playing, packaging and measuring use the build without the tests.
 BUILD := build/play
-# Tests run as many at a time as the machine has cores.
+# Builds and tests run as many jobs at a time as the machine has cores.
 JOBS ?= $(shell nproc)
 
-# The fuzz targets of fuzz/, how long `make fuzz` runs each, and how long
-# `make test` does.
-FUZZERS := fuzz_number_conversion fuzz_saved_game fuzz_key_decoder fuzz_line_editor
+# How long `make fuzz` runs each fuzz target of fuzz/, and how long `make
+# test` does.
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 15
 # Game years that `make soak` plays.
 SOAK_YEARS ?= 1000
+# `make test-under-load`: rounds of the whole suite on two cores, with three
+# test jobs for each core.
+ROUNDS ?= 3
+LOAD_CPUS ?= 0,1
+LOAD_JOBS ?= 6
+
+# Configures a preset and builds it, or only the targets given after it.
+build_preset = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS) $(if $(2),--target $(2))
+# The browser tests, one file at a time; the saved-game tests play the
+# terminal edition of build/default beside the page, through velmor_pty.
+browser_tests = cd web && node --test --test-concurrency=1 tests/
 
 # The play build: the programs alone, hardened as Debian builds them (the
 # flags are in the play preset), without the tests or their packages.
 build:
 	@./scripts/deps.sh build
-	cmake --preset play
-	cmake --build --preset play -j
+	$(call build_preset,play)
 
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
-# The normal suite, the same suite built with clang++ and under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
-# briefly on its corpus.
-test:
-	@./scripts/deps.sh test
-	./scripts/check-format.sh
-	cmake --preset default
-	cmake --build --preset default -j
+# The layout and the analyser's findings (.clang-format, .clang-tidy), the
+# normal suite, the same suite built with clang++ and under
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly
+# on its corpus, then the browser tests. Each preset is built once.
+test: format-check test-builds
+	./scripts/check-tidy.sh build/default $(JOBS)
 	ctest --preset default -j $(JOBS)
-	cmake --preset clang
-	cmake --build --preset clang -j
 	ctest --preset clang -j $(JOBS)
-	cmake --preset asan
-	cmake --build --preset asan -j
 	ctest --preset asan -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
-	@$(MAKE) --no-print-directory web-test
+	./scripts/fuzz.sh build/fuzz $(FUZZ_TEST_SECONDS)
+	$(browser_tests)
+
+format-check:
+	./scripts/check-format.sh
+
+# Every build that the suite runs on.
+test-builds:
+	@./scripts/deps.sh test
+	$(call build_preset,default)
+	$(call build_preset,clang)
+	$(call build_preset,asan)
+	$(call build_preset,fuzz)
+	@$(MAKE) --no-print-directory web
+
+# The whole suite of `make test` for ROUNDS rounds pinned to the CPUs
+# LOAD_CPUS with LOAD_JOBS tests at a time, as a small busy machine runs it;
+# names every test that failed in any round.
+test-under-load: test-builds
+	./scripts/test-under-load.sh $(ROUNDS) $(LOAD_CPUS) $(LOAD_JOBS) $(FUZZ_TEST_SECONDS)
 
 # Each fuzz target for FUZZ_SECONDS on the corpus kept in fuzz/corpus; what it
 # finds new goes to build/fuzz/corpus, a failing input to build/fuzz/artifacts.
 fuzz:
 	@./scripts/deps.sh test
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j
-	@for f in $(FUZZERS); do \
-	  seeds=fuzz/corpus/$${f#fuzz_}; found=build/fuzz/corpus/$${f#fuzz_}; \
-	  mkdir -p $$found build/fuzz/artifacts; \
-	  echo "$$f: $(FUZZ_SECONDS) s on $$seeds"; \
-	  build/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    -artifact_prefix=build/fuzz/artifacts/$$f- $$found $$seeds > build/fuzz/$$f.log 2>&1 \
-	    || { tail -n 60 build/fuzz/$$f.log; exit 1; }; \
-	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' build/fuzz/$$f.log; \
-	done
+	$(call build_preset,fuzz)
+	./scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 # A long soak of the game on the headless console, under both sanitizers.
 soak:
 	@./scripts/deps.sh test
-	cmake --preset asan
-	cmake --build --preset asan -j --target velmor_soak
+	$(call build_preset,asan,velmor_soak)
 	build/asan/velmor_soak $(SOAK_YEARS)
 
 # Idle cost, terminal traffic, key latency and memory of the real game beside a
@@ -77,16 +89,17 @@ bench: build web
 	@grep -v '^run ' build/bench-terminal.txt
 	node bench/web/bench.mjs build/bench-terminal.txt build/emscripten/naive
 
-# The pictures of docs/screenshots from a real run of the game.
-screenshots: build web
+# The pictures of docs/screenshots from a real run of the game; its packages
+# come first, since the play build makes the driver only where libvterm is.
+screenshots:
 	@./scripts/deps.sh screenshots
+	@$(MAKE) --no-print-directory build web
 	./scripts/screenshots.sh $(BUILD)
 
 # The inner loop: the normal suite without the slow tests.
 quick:
 	@./scripts/deps.sh test
-	cmake --preset default
-	cmake --build --preset default -j
+	$(call build_preset,default)
 	ctest --preset default -j $(JOBS) -LE slow
 
 # The browser edition: a static site in build/web, served on one fixed
@@ -97,8 +110,7 @@ WEB_PORT := 8066
 web:
 	@./scripts/deps.sh web
 	@$(MAKE) --no-print-directory web/node_modules/.package-lock.json
-	cmake --preset web
-	cmake --build --preset web -j
+	$(call build_preset,web)
 
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
@@ -107,12 +119,10 @@ web-run: web
 	@echo "Velmor in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
 	cd build/web && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-# The saved-game tests play the terminal edition (build/default) beside the page.
 web-test: web
 	@./scripts/deps.sh test
-	cmake --preset default
-	cmake --build --preset default -j --target velmor
-	cd web && node --test --test-concurrency=1 tests/
+	$(call build_preset,default,velmor velmor_pty)
+	$(browser_tests)
 
 # The Debian package, in build/play; the PNG icons need the package set's
 # rsvg-convert before the build is configured.

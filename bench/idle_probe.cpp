@@ -26,7 +26,11 @@ void idleDay(Console& con) {
   PassTimer timer = startPasses(con, kPass);
   for (long pass = 1; pass <= kPassesPerDay;) {
     if (pollKey(con).empty()) {
-      pass += skipIdlePasses(con, timer, kPassesPerDay - pass);
+      const IdleWake wake = skipIdlePasses(con, timer, kPassesPerDay - pass);
+      if (!wake.keyCame) {
+        break;
+      }
+      pass += wake.advance;
     } else {
       nextPass(con, timer);
       ++pass;

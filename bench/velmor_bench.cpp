@@ -4,14 +4,6 @@
 // memory and key latency, idle in the menu, idle in play and in the intro.
 //
 //   velmor_bench VELMOR NAIVE_REFERENCE [RUNS]
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +19,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "estate/estate.h"
+#include "pty/pty_process.h"
 #include "screen/day_tick.h"
 
 namespace {
@@ -63,82 +56,39 @@ Usage usageOf(pid_t pid) {
 }
 
 struct Program {
-  pid_t pid = -1;
-  int master = -1;
+  PtyProcess process;
   std::string output;  // everything the program sent
-  Clock::time_point started;
+  Clock::time_point started = Clock::now();
 
+  // In an xterm-like terminal of 80x25, with `environment`'s changes.
   Program(const std::vector<std::string>& argv, const std::string& folder,
-          const std::vector<std::string>& environment = {}) {
-    winsize size{25, 80, 0, 0};
-    pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) {
-      if (chdir(folder.c_str()) != 0) {
-        _exit(127);
-      }
-      setenv("TERM", "xterm-256color", 1);
-      for (const auto& entry : environment) {
-        putenv(const_cast<char*>(entry.c_str()));
-      }
-      std::vector<char*> args;
-      for (const auto& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-      }
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-    started = Clock::now();
+          const std::vector<std::string>& environment = {})
+      : process(PtyProgram{argv, withTerminalType(environment), folder}) {}
+
+  static std::vector<std::string> withTerminalType(const std::vector<std::string>& environment) {
+    std::vector<std::string> changes{"TERM=xterm-256color"};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    return changes;
   }
 
-  ~Program() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0) {
-      close(master);
-    }
-  }
+  pid_t pid() const { return process.pid(); }
 
   // Reads what arrives until `until`; returns the bytes read.
   std::size_t pump(Clock::time_point until) {
-    std::size_t total = 0;
-    for (;;) {
-      const auto left = until - Clock::now();
-      const int ms = static_cast<int>(
-          std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
-      pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, ms) <= 0) {
-        return total;
-      }
-      char buffer[65536];
-      const ssize_t got = read(master, buffer, sizeof buffer);
-      if (got <= 0) {
-        return total;
-      }
-      output.append(buffer, got);
-      total += got;
-      if (Clock::now() >= until) {
-        return total;
+    const std::size_t before = output.size();
+    for (auto left = until - Clock::now(); left > Clock::duration::zero(); left = until - Clock::now()) {
+      if (!process.read(std::chrono::ceil<std::chrono::milliseconds>(left), output)) {
+        break;
       }
     }
+    return output.size() - before;
   }
 
   // One read of what arrives within `wait`; the bytes read.
   std::size_t readOnce(Clock::duration wait) {
-    const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, std::max(ms, 0)) <= 0) {
-      return 0;
-    }
-    char buffer[65536];
-    const ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) {
-      return 0;
-    }
-    output.append(buffer, got);
-    return got;
+    const std::size_t before = output.size();
+    process.read(std::chrono::ceil<std::chrono::milliseconds>(wait), output);
+    return output.size() - before;
   }
 
   // Waits until the output from `from` on holds `text`, looking after every
@@ -154,11 +104,7 @@ struct Program {
     return true;
   }
 
-  void send(const std::string& bytes) {
-    if (write(master, bytes.data(), bytes.size()) < 0) {
-      std::perror("write");
-    }
-  }
+  void send(const std::string& bytes) { process.send(bytes); }
 };
 
 // The game's random numbers come from the time of day. Under a frozen clock
@@ -197,11 +143,11 @@ struct Figures {
 };
 
 Figures measureIdle(Program& program, Clock::duration length) {
-  const Usage before = usageOf(program.pid);
+  const Usage before = usageOf(program.pid());
   const auto start = Clock::now();
   const std::size_t bytes = program.pump(start + length);
   const double elapsed = seconds(Clock::now() - start);
-  const Usage after = usageOf(program.pid);
+  const Usage after = usageOf(program.pid());
   return Figures{100 * (after.cpuSeconds - before.cpuSeconds) / elapsed,
                  (after.wakeUps - before.wakeUps) / elapsed, bytes / elapsed};
 }
@@ -262,100 +208,80 @@ void printRow(const char* scenario, const char* program, const Row& row) {
               cell(row.latencyMax, "%.2f").c_str(), cell(row.length, "%.2f").c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s VELMOR NAIVE_REFERENCE [RUNS]\n", argv[0]);
-    return 2;
-  }
-  // Absolute, since each program starts in a scratch folder.
-  const std::string velmor = std::filesystem::absolute(argv[1]).string();
-  const std::string naive = std::filesystem::absolute(argv[2]).string();
-  const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
-  char folderTemplate[] = "/tmp/velmor-bench-XXXXXX";
-  const std::string folder = mkdtemp(folderTemplate);
-  const auto idle = 10s;
-
-  // Found by the build; empty when libfaketime was missing there.
-  const std::string faketime = VELMOR_FAKETIME_LIBRARY;
-  std::vector<std::string> frozen;
-  if (!faketime.empty() && std::filesystem::exists(faketime)) {
-    const std::string time = quietFrozenTime(21);
-    std::fprintf(stderr, "frozen time of day: %s\n", time.c_str());
-    frozen = {std::string("LD_PRELOAD=") + faketime, "FAKETIME=" + time, "FAKETIME_DONT_FAKE_MONOTONIC=1",
-              "TZ=UTC"};
-  } else {
+// The environment that freezes the time of day at a quiet one, so that no
+// estate message stops the play measurements; none without libfaketime.
+std::vector<std::string> quietClock() {
+  if (!canFreezeClock()) {
     std::fprintf(stderr, "faketime is missing: a random event may stop the play measurements\n");
+    return {};
   }
+  const std::string time = quietFrozenTime(21);
+  std::fprintf(stderr, "frozen time of day: %s\n", time.c_str());
+  return frozenClock(time);
+}
 
-  std::map<std::string, Row> rows;
-  for (int run = 1; run <= runs; ++run) {
-    std::fprintf(stderr, "run %d of %d\n", run, runs);
-    {
-      // The intro with no key: until the title's first frame line.
-      Program game({velmor}, folder);
-      const bool reached = game.waitFor("\xE2\x95\x94", 0, 30s);  // "╔"
-      const Usage usage = usageOf(game.pid);
-      Row& row = rows["intro"];
-      if (reached) {
-        row.length.push_back(seconds(Clock::now() - game.started));
-      }
-      row.wake.push_back(usage.wakeUps);
-      row.cpu.push_back(100 * usage.cpuSeconds / seconds(Clock::now() - game.started));
-      row.bytes.push_back(game.output.size());
-      row.peak.push_back(usage.peakKiB / 1024.0);
-    }
-    {
-      Program game({velmor}, folder, frozen);
-      // One key ends each phase of the intro; the title cannot be skipped.
-      while (game.output.find("\xE2\x95\x94") == std::string::npos && Clock::now() - game.started < 30s) {
-        game.send(" ");
-        game.pump(Clock::now() + 30ms);
-      }
-      game.waitFor("NEW GAME", 0, 30s);
-      game.pump(Clock::now() + 300ms);
-      const Figures menu = measureIdle(game, idle);
-      Row& menuRow = rows["menu idle"];
-      menuRow.cpu.push_back(menu.cpuPercent);
-      menuRow.wake.push_back(menu.wakeUpsPerSecond);
-      menuRow.bytes.push_back(menu.bytesPerSecond);
-
-      const std::size_t from = game.output.size();
-      game.send("n");
-      game.waitFor("\xD0\xA0\xD0\xAB\xD0\x9D\xD0\x9E\xD0\x9A", from, 10s);  // "РЫНОК"
-      game.pump(Clock::now() + 1500ms);
-      const Figures play = measureIdle(game, idle);
-      Row& playRow = rows["play idle"];
-      playRow.cpu.push_back(play.cpuPercent);
-      playRow.wake.push_back(play.wakeUpsPerSecond);
-      playRow.bytes.push_back(play.bytesPerSecond);
-
-      const Latency latency = measureLatency(game, "6", 50, [](int) { return std::string(); });
-      playRow.latencyMedian.push_back(latency.medianMs);
-      playRow.latencyMax.push_back(latency.maxMs);
-      playRow.peak.push_back(usageOf(game.pid).peakKiB / 1024.0);
-    }
-    for (const bool sleeps : {false, true}) {
-      std::vector<std::string> args{naive};
-      if (sleeps) {
-        args.push_back("sleep");
-      }
-      Program reference(args, folder);
-      reference.pump(Clock::now() + 500ms);
-      const Figures figures = measureIdle(reference, idle);
-      Row& row = rows[sleeps ? "ref 2 ms sleep" : "ref busy poll"];
-      row.cpu.push_back(figures.cpuPercent);
-      row.wake.push_back(figures.wakeUpsPerSecond);
-      row.bytes.push_back(figures.bytesPerSecond);
-      const Latency latency =
-          measureLatency(reference, "x", 50, [](int k) { return "K=" + std::to_string(k) + ";"; });
-      row.latencyMedian.push_back(latency.medianMs);
-      row.latencyMax.push_back(latency.maxMs);
-      row.peak.push_back(usageOf(reference.pid).peakKiB / 1024.0);
-    }
+// The intro with no key: until the title's first frame line.
+void measureIntro(const std::string& velmor, const std::string& folder, Row& row) {
+  Program game({velmor}, folder);
+  const bool reached = game.waitFor("\xE2\x95\x94", 0, 30s);  // "╔"
+  const Usage usage = usageOf(game.pid());
+  if (reached) {
+    row.length.push_back(seconds(Clock::now() - game.started));
   }
+  row.wake.push_back(usage.wakeUps);
+  row.cpu.push_back(100 * usage.cpuSeconds / seconds(Clock::now() - game.started));
+  row.bytes.push_back(game.output.size());
+  row.peak.push_back(usage.peakKiB / 1024.0);
+}
 
+void addIdle(Row& row, const Figures& figures) {
+  row.cpu.push_back(figures.cpuPercent);
+  row.wake.push_back(figures.wakeUpsPerSecond);
+  row.bytes.push_back(figures.bytesPerSecond);
+}
+
+void addLatency(Row& row, const Latency& latency) {
+  row.latencyMedian.push_back(latency.medianMs);
+  row.latencyMax.push_back(latency.maxMs);
+}
+
+// Idle in the menu, then idle in play and the latency of the tax key.
+void measureGame(const std::string& velmor, const std::string& folder, const std::vector<std::string>& clock,
+                 Clock::duration idle, Row& menuRow, Row& playRow) {
+  Program game({velmor}, folder, clock);
+  // One key ends each phase of the intro; the title cannot be skipped.
+  while (game.output.find("\xE2\x95\x94") == std::string::npos && Clock::now() - game.started < 30s) {
+    game.send(" ");
+    game.pump(Clock::now() + 30ms);
+  }
+  game.waitFor("NEW GAME", 0, 30s);
+  game.pump(Clock::now() + 300ms);
+  addIdle(menuRow, measureIdle(game, idle));
+
+  const std::size_t from = game.output.size();
+  game.send("n");
+  game.waitFor("\xD0\xA0\xD0\xAB\xD0\x9D\xD0\x9E\xD0\x9A", from, 10s);  // "РЫНОК"
+  game.pump(Clock::now() + 1500ms);
+  addIdle(playRow, measureIdle(game, idle));
+  addLatency(playRow, measureLatency(game, "6", 50, [](int) { return std::string(); }));
+  playRow.peak.push_back(usageOf(game.pid()).peakKiB / 1024.0);
+}
+
+// A naive reference idle, then the latency of its key.
+void measureReference(const std::string& naive, bool sleeps, const std::string& folder, Clock::duration idle,
+                      Row& row) {
+  std::vector<std::string> args{naive};
+  if (sleeps) {
+    args.push_back("sleep");
+  }
+  Program reference(args, folder);
+  reference.pump(Clock::now() + 500ms);
+  addIdle(row, measureIdle(reference, idle));
+  addLatency(row, measureLatency(reference, "x", 50, [](int k) { return "K=" + std::to_string(k) + ";"; }));
+  row.peak.push_back(usageOf(reference.pid()).peakKiB / 1024.0);
+}
+
+void printTable(int runs, Clock::duration idle, std::map<std::string, Row>& rows) {
   std::printf("Median of %d runs; idle phases last %lld s; latency over 50 keys.\n\n", runs,
               static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(idle).count()));
   std::printf("| %-14s | %-22s | %9s | %9s | %11s | %8s | %9s | %9s | %8s |\n", "scenario", "program",
@@ -372,6 +298,35 @@ int main(int argc, char** argv) {
   std::printf("\nIntro row: wake-ups and bytes are totals for the whole intro, CPU %% over its length.\n");
   std::printf("Physical limits: an unchanged screen needs 0 bytes/s; a game day changes the day counter,\n");
   std::printf("one cell and its cursor move (ESC [ 2 ; 2 6 H and the digit: 8 bytes), so about 8 bytes/s.\n");
-  std::string cleanup = "rm -rf '" + folder + "'";
-  return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s VELMOR NAIVE_REFERENCE [RUNS]\n", argv[0]);
+    return 2;
+  }
+  // Absolute, since each program starts in a scratch folder.
+  const std::string velmor = std::filesystem::absolute(argv[1]).string();
+  const std::string naive = std::filesystem::absolute(argv[2]).string();
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
+  char folderTemplate[] = "/tmp/velmor-bench-XXXXXX";
+  const std::string folder = mkdtemp(folderTemplate);
+  const auto idle = 10s;
+  const std::vector<std::string> clock = quietClock();
+
+  std::map<std::string, Row> rows;
+  for (int run = 1; run <= runs; ++run) {
+    std::fprintf(stderr, "run %d of %d\n", run, runs);
+    measureIntro(velmor, folder, rows["intro"]);
+    measureGame(velmor, folder, clock, idle, rows["menu idle"], rows["play idle"]);
+    measureReference(naive, false, folder, idle, rows["ref busy poll"]);
+    measureReference(naive, true, folder, idle, rows["ref 2 ms sleep"]);
+  }
+  printTable(runs, idle, rows);
+
+  std::error_code removed;
+  std::filesystem::remove_all(folder, removed);
+  return removed ? 1 : 0;
 }

@@ -26,18 +26,12 @@ install(PROGRAMS data/velmor-desktop DESTINATION ${VELMOR_INSTALL_GAMESDIR})
 install(FILES data/velmor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icon, drawn as an SVG; PNG renders of it where rsvg-convert exists.
-install(FILES data/velmor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-find_program(VELMOR_RSVG_CONVERT rsvg-convert)
+install(FILES ${VELMOR_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(VELMOR_RSVG_CONVERT)
   set(velmor_icon_pngs)
   foreach(size IN ITEMS 48 128)
     set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/velmor.png)
-    add_custom_command(
-      OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
-      COMMAND ${VELMOR_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${PROJECT_SOURCE_DIR}/data/velmor.svg
-      DEPENDS ${PROJECT_SOURCE_DIR}/data/velmor.svg
-      VERBATIM)
+    velmor_icon_png(${png} ${size})
     list(APPEND velmor_icon_pngs ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()

@@ -4,7 +4,7 @@
 # layout. `scripts/check-format.sh --fix` rewrites them instead.
 set -eu
 cd "$(dirname "$0")/.."
-files=$(find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
+files=$(find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | sort)
 if [ "${1:-}" = "--fix" ]; then
   # shellcheck disable=SC2086
   clang-format -i $files

@@ -16,18 +16,22 @@ build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
 # cpack reads the programs with file and dpkg-shlibdeps; the icon's PNGs are
 # rendered by rsvg-convert.
 package="file dpkg-dev binutils gzip librsvg2-bin"
-screenshots="tmux imagemagick faketime python3 fonts-dejavu-core"
+# The game is played for the pictures through the pseudo-terminal driver,
+# which the build makes where libvterm is installed.
+screenshots="libvterm-dev imagemagick faketime python3 fonts-dejavu-core"
 # The tests also build, install and judge the package. libclang-rt-dev
-# brings the sanitizer and fuzzer runtime of the default clang.
-test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev clang-format groff-base man-db
-  lintian appstream desktop-file-utils"
+# brings the sanitizer and fuzzer runtime of the default clang; gettext's
+# msgfmt checks the translations.
+test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev clang-format clang-tidy groff-base man-db
+  lintian appstream desktop-file-utils gettext"
 # The browser edition: the compiler, node and a headless browser for the
 # page's tests, the font and the tools that cut it down. npm comes with some
 # builds of nodejs, so it is asked for only when missing. The app's icons are
-# rendered by rsvg-convert; the saved-game tests play the terminal edition
-# beside the page in tmux under faketime.
+# rendered by rsvg-convert. (The saved-game tests play the terminal edition
+# beside the page, through the driver that the test set's default build
+# makes.)
 web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli
-  librsvg2-bin tmux faketime"
+  librsvg2-bin"
 command -v npm >/dev/null 2>&1 || web="$web npm"
 
 case "${1:-test}" in

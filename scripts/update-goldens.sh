@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset default
-cmake --build --preset default -j --target frontend_tests guide_tests
+cmake --build --preset default --parallel "$(nproc)" --target frontend_tests guide_tests
 VELMOR_UPDATE_GOLDEN=1 build/default/frontend_tests --gtest_filter='StartUpScreens.*'
 VELMOR_UPDATE_GOLDEN=1 build/default/guide_tests --gtest_filter='GuideScreens.*'
-git diff --stat -- tests/golden
+git status --short -- tests/golden

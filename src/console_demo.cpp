@@ -4,7 +4,6 @@
 // colours, a scroll of the text window, child programs on the same terminal,
 // one line of input, and the fatal error report on F.
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "console/child.h"
@@ -15,6 +14,7 @@
 #include "console/line_input.h"
 #include "console/terminal/program_main.h"
 #include "console/terminal/terminal.h"
+#include "guide/guide.h"
 
 namespace {
 
@@ -76,16 +76,15 @@ void tour(Console& con) {
   printText(con, "F - ошибка, C - команда, G - справка, Enter - строка"_cp, PrintEnding::NoEnd);
 
   for (;;) {
-    waitForKey(con, std::nullopt);
-    const std::string key = pollKey(con);
+    const std::string key = nextKey(con);
     if (key == "f" || key == "F") {
       raiseError(kIllegalFunctionCall);
     } else if (key == "c" || key == "C") {
       // The child waits for Enter, so its view of the terminal can be read.
       runCommand(con, "stty -a; read answer");
     } else if (key == "g" || key == "G") {
-      runCommand(con, "LEXIK.exe");
-    } else if (key == std::string(1, kEnterCode)) {
+      runCommand(con, kGuideCommand);
+    } else if (key == kEnterKey) {
       break;
     }
   }
@@ -103,7 +102,7 @@ void tour(Console& con) {
 int main() {
   return runOnTerminal("DEMO", [](Console& con, RealTerminal& terminal) {
     const auto here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    terminal.registerProgram("LEXIK.exe", (here / "LEXIK").string());
+    terminal.registerProgram(std::string(kGuideCommand), (here / VELMOR_GUIDE_FILE_NAME).string());
     tour(con);
   });
 }

@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 #include "console/console.h"
 #include "console/fatal.h"
 #include "estate/estate.h"
@@ -19,17 +21,17 @@ namespace {
 void runGuideProgram(Platform& platform) {
   Console con;
   con.platform = &platform;
-  con.moduleName = "LEXIK";
+  con.moduleName = kGuideModuleName;
   runToEnd(con, [&] { runGuide(con); });
 }
 
 }  // namespace
 
 void playVelmor(BrowserPlatform& browser) {
-  browser.registerProgram("LEXIK.exe", runGuideProgram);
+  browser.registerProgram(std::string(kGuideCommand), runGuideProgram);
   Console con;
   con.platform = &browser;
-  con.moduleName = "VELMOR3";
+  con.moduleName = kGameModuleName;
   Game game;
   runToEnd(con, [&] { runGame(con, game); });
 }

@@ -1,23 +1,29 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The page's font: DejaVu Sans Mono cut down to the glyphs the programs can
-# show, the code page 866 repertoire read from the console's one table. Fails
-# when the font lacks one of them, so no glyph ever falls back to another font.
+# show: ASCII and the code page 866 glyphs of src/console/cp866.txt, the
+# table the console's own is made from. Fails when the font lacks one of
+# them, so no glyph ever falls back to another font.
 #
-#   make_font.py src/console/cp866.h DejaVuSansMono.ttf OUT.woff2
-import re
+#   make_font.py src/console/cp866.txt DejaVuSansMono.ttf OUT.woff2
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-table_header, font_path, out_path = sys.argv[1:4]
-source = open(table_header, encoding="utf-8").read()
+table_path, font_path, out_path = sys.argv[1:4]
 glyphs = {chr(c) for c in range(32, 127)}
-glyphs |= set(re.findall(r"[uU]'(.)'", source))
-glyphs |= {chr(int(h, 16)) for h in re.findall(r"[uU]'\\u([0-9A-Fa-f]{4})'", source)}
-if len(glyphs) < 95 + 128 + 32:
-    sys.exit(f"{table_header}: found only {len(glyphs)} glyphs")
+codes = 0
+with open(table_path, encoding="utf-8") as table:
+    for line in table:
+        if line.startswith("#") or not line.strip():
+            continue
+        _, unicode = line.split()[:2]
+        glyphs.add(chr(int(unicode.removeprefix("U+"), 16)))
+        codes += 1
+# Every code that is no ASCII character: 00 to 1F, 7F and 80 to FF.
+if codes != 32 + 1 + 128:
+    sys.exit(f"{table_path}: {codes} codes, not the 161 of code page 866 beyond ASCII")
 
 font = TTFont(font_path)
 cmap = font.getBestCmap()

@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the service worker (sw.js): it is registered on the
 // first visit, and a newer build it has fetched takes over only while no
-// game is running in this page, that is while the start button shows. The
-// page then reloads at once, so it never runs on files of two builds.
-const startButton = document.getElementById('start');
+// program runs in this page: before the start, after the end, or at once
+// when this build's page or module failed to load. The page then reloads,
+// so it never runs on files of two builds.
+import { word } from './words.js';
 
-function whenIdle(then) {
-  if (!startButton.hidden) {
+// The page's object, or null when the page itself failed to load; it comes
+// in by an import of its own, so that this module works without it.
+const page = import('./page.js').then(({ velmor }) => velmor, () => null);
+
+async function whenIdle(then) {
+  const velmor = await page;
+  if (!velmor || !velmor.running) {
     then();
     return;
   }
-  const watch = new MutationObserver(() => {
-    if (startButton.hidden) return;
-    watch.disconnect();
-    then();
-  });
-  watch.observe(startButton, { attributes: true, attributeFilter: ['hidden'] });
+  console.info(word('updateWaiting'));
+  velmor.addEventListener('ended', () => then(), { once: true });
 }
 
 async function register() {
@@ -45,5 +47,5 @@ async function register() {
 }
 
 if ('serviceWorker' in navigator) {
-  register().catch((error) => console.warn(`Velmor will not play offline: ${error}`));
+  register().catch((error) => console.warn(word('offlineFailed', error)));
 }

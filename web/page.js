@@ -1,23 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition's page: the terminal widget (80x25, the VGA palette on
-// black, the page's own font scaled to the window), the keys it hands over,
-// tones through Web Audio, and the module that runs the game. The page's own
-// messages stay outside the terminal, which after the start shows only what
-// the program writes.
+// black, the page's own font), the keys it hands over, tones through Web
+// Audio, and the module that runs the game. The page's own messages stay
+// outside the terminal, which after the start shows only what the program
+// writes.
+//
+// The other modules of the page take what they need from `velmor`, which
+// tells them when the program runs and ends and when a game is in play, and
+// keeps the files of the game's store; `window.velmor` is the same object,
+// for tests and tools.
 import { Terminal } from './xterm/xterm.mjs';
+import { isGameScreen, isMenu, screenRows } from './game_screen.js';
 import { useGridRenderer } from './grid_renderer.js';
-import createVelmor from './velmor.js';
-import * as files from './store.js';
+import { gameLanguage, refusedLanguage } from './language.js';
+import { vgaPalette } from './palette.js';
+import * as store from './store.js';
+import { labelled, word } from './words.js';
 
-// The VGA text palette in the widget's ANSI order (the PC numbers swap blue
-// and red). The program sends its colours in 24 bits anyway.
+// The VGA palette in the widget's ANSI order: the PC numbers swap the bits of
+// blue and red. The program sends its colours in 24 bits anyway.
+const ansi = (pc) => vgaPalette[(pc & 8) | (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2)];
+const ansiNames = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
 const theme = {
-  background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', cursorAccent: '#000000',
-  black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
-  blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
-  brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
-  brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+  background: vgaPalette[0], foreground: vgaPalette[7], cursor: vgaPalette[7], cursorAccent: vgaPalette[0],
 };
+ansiNames.forEach((name, i) => {
+  theme[name] = ansi(i);
+  theme[`bright${name[0].toUpperCase()}${name.slice(1)}`] = ansi(i + 8);
+});
 const fontFamily = '"Velmor Mono", monospace';
 // A tone's loudness: a quarter of full scale, as the terminal edition plays it.
 const toneGain = 6000 / 32768;
@@ -29,14 +39,56 @@ const term = new Terminal({
 });
 const statusLine = document.getElementById('status');
 const startButton = document.getElementById('start');
+const welcome = document.getElementById('welcome');
+const controls = document.getElementById('controls');
 const terminalBox = document.getElementById('terminal');
 const encoder = new TextEncoder();
 
+// The page's own words, in the player's language. The status line and Start
+// keep what they say as the words' keys, to say it again in another.
+let statusWords = () => word('loading');
+let startWord = 'start';
+labelled(() => {
+  document.title = word('pageTitle');
+  statusLine.textContent = statusWords();
+  startButton.textContent = word(startWord);
+  document.getElementById('welcome-tagline').textContent = word('tagline');
+  document.getElementById('welcome-picture').alt = word('pictureAlt');
+});
+
+function say(words) {
+  statusWords = words;
+  statusLine.textContent = words();
+}
+
+// Keys of the page itself, which the game never uses (F7 to F12 match no key
+// of it): one takes the focus to the page's controls, one reads the screen
+// out (web/reader.js).
+const leaveKey = 'F9';
+const readKey = 'F8';
+
 // The keys the browser would take for itself: help, find, reload, the address
 // bar, going back, closing the tab (where the browser lets a page keep it).
+// Tab moves between the page's controls while no program runs.
 function isGameKey(event) {
-  if (['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'Backspace', 'Escape', 'Tab'].includes(event.key)) return true;
+  if (['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'Backspace', 'Escape'].includes(event.key)) return true;
+  if (event.key === 'Tab') return running;
   return event.ctrlKey && ['w', 'W', 'c', 'C'].includes(event.key);
+}
+
+// ---------------------------------------------------------------------------
+// The page's object: events `running` and `ended` (the program's), `files`
+// (the store changed), `reader` (the switch turned) and `read` (the read key).
+
+let running = false;
+let inPlay = false;
+// The game's language as the page started it (null when the caller gave the
+// program a command line of its own).
+let runLanguage = null;
+export const velmor = new EventTarget();
+
+function tell(type) {
+  velmor.dispatchEvent(new Event(type));
 }
 
 // ---------------------------------------------------------------------------
@@ -72,7 +124,6 @@ function unlockAudio() {
 
 let keyBytes = [];
 let wake = null;
-let running = false;
 
 const host = {
   write(bytes) {
@@ -126,10 +177,9 @@ const host = {
     restAudio();
   },
   keepFiles() {
-    return files.keep(current.mod).finally(() => window.dispatchEvent(new Event('velmor-files')));
+    return store.keep(current.mod).finally(() => tell('files'));
   },
   ended(status) {
-    running = false;
     current.settle(status);
   },
 };
@@ -145,9 +195,36 @@ term.onBell(() => {
   setTimeout(() => terminalBox.classList.remove('bell'), 100);
 });
 
+// A game is in play from the moment its screen shows until the program is
+// back at its menu or has ended; the guide and the game's messages come in
+// between without leaving it.
+function followPlay() {
+  if (!running) {
+    inPlay = false;
+    return;
+  }
+  const rows = screenRows(term);
+  inPlay = isGameScreen(rows) || (inPlay && !isMenu(rows));
+}
+term.onWriteParsed(followPlay);
+
+// Leaving the page loses a game in play: the browser asks first.
+window.addEventListener('beforeunload', (event) => {
+  if (!inPlay) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
+
 // ---------------------------------------------------------------------------
 // Runs of the program. Each run has a fresh instance of the module, with the
 // store's files in its folder.
+
+function stopped(run) {
+  run.over = true;
+  running = false;
+  followPlay();
+  tell('ended');
+}
 
 function loadInstance() {
   const run = { mod: null, started: false, over: false };
@@ -155,22 +232,23 @@ function loadInstance() {
     run.settle = resolve;
     run.fail = reject;
   });
-  run.ended.then((status) => {
-    run.over = true;
-    statusLine.textContent = 'The game has ended.';
-    startButton.textContent = 'Play again';
+  run.ended.then(() => {
+    stopped(run);
+    say(() => word('ended'));
+    startWord = 'playAgain';
+    startButton.textContent = word(startWord);
     startButton.hidden = false;
     startButton.focus();
-  }, () => {
-    run.over = true;
-  });
-  run.ready = createVelmor({
+  }, () => stopped(run));
+  // The module comes in by an import of its own, so that a build whose module
+  // fails says so on the page.
+  run.ready = import('./velmor.js').then(({ default: createVelmor }) => createVelmor({
     velmorHost: host,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onAbort: (what) => crashed(run, what),
-  }).then(async (mod) => {
-    await files.mount(mod);
+  })).then(async (mod) => {
+    await store.mount(mod);
     run.mod = mod;
     return mod;
   });
@@ -178,9 +256,7 @@ function loadInstance() {
 }
 
 function crashed(run, what) {
-  running = false;
-  run.over = true;
-  statusLine.textContent = `The game stopped with a fault: ${what}`;
+  say(() => word('fault', what));
   run.fail(new Error(String(what)));
 }
 
@@ -188,67 +264,142 @@ let current = loadInstance();
 const firstRun = current;
 current.ready.then(() => {
   if (firstRun.started) return;
-  statusLine.textContent = 'Press a key or Start to play (with sound).';
+  say(() => [word('offer'), ...(refusedLanguage === null ? [] : [refusal()])].join(' '));
   startButton.hidden = false;
+  startButton.focus();
 }, (error) => {
-  statusLine.textContent = `The game could not be loaded: ${error}`;
+  say(() => word('notLoaded', error));
 });
 
-// Starts the program, or starts it again once it has ended. The first step of
-// the click or key that asks for it unlocks the sound, so that the opening
-// tones are heard.
-async function start() {
+// An address's language the game lacks leaves the choice as it was.
+function refusal() {
+  return word('unknownLanguage', refusedLanguage, word('languageName', gameLanguage));
+}
+
+// While the program runs the status line says how to reach the page.
+// A language chosen meanwhile waits for the next start, and the line says so.
+export function showPlayHint() {
+  if (!running) return;
+  say(() => {
+    const hints = [word('inPlay', leaveKey)];
+    if (velmor.screenReader) hints.push(word('readerKeys', readKey));
+    if (runLanguage !== null && runLanguage !== gameLanguage) {
+      hints.push(word('languageAtNextStart', word('languageName', gameLanguage)));
+    }
+    return hints.join(' · ');
+  });
+}
+
+// Starts the program, or starts it again once it has ended, in the language
+// the page has chosen, or with the command line given (['--language=en'] for
+// English). The first step of the click or key that asks for it unlocks the
+// sound, so that the opening tones are heard.
+async function start(programArguments = null) {
   if (current.over) current = loadInstance();
   const run = current;
   if (run.started) return;
   run.started = true;
+  runLanguage = programArguments === null ? gameLanguage : null;
+  const commandLine = programArguments ?? [`--language=${runLanguage}`];
+  if (runLanguage !== null) terminalBox.lang = runLanguage;
   unlockAudio();
   startButton.hidden = true;
-  statusLine.textContent = '';
+  welcome.hidden = true;
+  controls.prepend(startButton);
   term.focus();
   const mod = await run.ready;
   keyBytes = [];
   running = true;
+  showPlayHint();
+  tell('running');
   try {
-    mod.callMain([]);
+    mod.callMain(commandLine);
   } catch (error) {
     if (!(error instanceof mod.ExitStatus)) crashed(run, error);
   }
 }
 
-// Before the first run any key starts it, wherever the focus is; after a run
-// only the button does. True when the key started the run.
+// Before the first run any key starts it, wherever the focus is, but Tab,
+// which walks the page's controls; after a run only the button does. True
+// when the key started the run.
 function startOnKey(event) {
   if (current !== firstRun || current.started || !current.mod) return false;
+  if (['Tab', 'Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) return false;
   event.preventDefault();
   start();
   return true;
 }
 
+// The page's own keys: true when the key was one of them.
+function pageKey(event) {
+  if (event.key === leaveKey) {
+    event.preventDefault();
+    controls.querySelector('button:not([hidden]), summary, input')?.focus();
+    return true;
+  }
+  if (event.key === readKey) {
+    event.preventDefault();
+    tell('read');
+    return true;
+  }
+  return false;
+}
+
 startButton.addEventListener('click', () => start());
 window.addEventListener('keydown', (event) => {
-  // The page's own controls under the terminal keep their keys (Tab, Space,
-  // Enter), so they can be reached and used without a mouse.
-  if (event.target instanceof Element && event.target.closest('#controls')) return;
+  // The widget has seen the keys of its own input already.
+  if (event.target === term.textarea) return;
+  if (pageKey(event)) return;
+  // The page's own controls keep the keys that walk and work them (the arrows
+  // choose the language), so they can be reached and used without a mouse.
+  const onControl = event.target instanceof Element && event.target.closest('#controls, #welcome');
+  if (onControl && ['Tab', 'Enter', ' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].includes(event.key)) {
+    return;
+  }
   if (isGameKey(event)) event.preventDefault();
   startOnKey(event);
 });
 // The widget keeps the keys it takes from the window.
 term.attachCustomKeyEventHandler((event) => {
+  if (event.key === leaveKey || event.key === readKey) {
+    if (event.type === 'keydown') pageKey(event);
+    return false;
+  }
+  // Before the first run, Tab leaves the terminal for the next control.
+  if (event.key === 'Tab' && !firstRun.started) return false;
   if (event.type !== 'keydown') return true;
   if (isGameKey(event)) event.preventDefault();
   return !startOnKey(event);
 });
 
-// For tests and tools.
-window.velmor = {
+// After a control has done its part, the keys go back to the game: at once
+// after a click; after a tap the control lets go of the focus without giving
+// it to the terminal, whose input would bring up the system keyboard; from
+// the keyboard the focus stays where the player has put it.
+let pointerType = null;
+window.addEventListener('pointerdown', (event) => {
+  pointerType = event.pointerType;
+}, { capture: true });
+window.addEventListener('keydown', () => {
+  pointerType = null;
+}, { capture: true });
+
+export function handBack() {
+  if (pointerType === 'touch') {
+    if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
+  } else if (pointerType !== null) {
+    term.focus();
+  }
+}
+
+Object.assign(velmor, {
   term,
   files: {
-    list: async () => files.list(await current.ready),
-    read: async (name) => files.read(await current.ready, name),
-    write: async (name, bytes) => files.write(await current.ready, name, bytes),
-    remove: async (name) => files.remove(await current.ready, name),
-    stat: async (name) => files.stat(await current.ready, name),
+    list: async () => store.list(await current.ready),
+    read: async (name) => store.read(await current.ready, name),
+    write: async (name, bytes) => store.write(await current.ready, name, bytes).finally(() => tell('files')),
+    remove: async (name) => store.remove(await current.ready, name).finally(() => tell('files')),
+    stat: async (name) => store.stat(await current.ready, name),
   },
   start,
   // Off cuts the tone sounding short and keeps the next ones silent.
@@ -261,29 +412,17 @@ window.velmor = {
       if (!value) host.stopTone();
     },
   },
-  get ended() {
-    return current.ended;
-  },
-};
-
-// ---------------------------------------------------------------------------
-// The widget in the window: the font scaled, never the grid.
-
-function fit() {
-  const screen = term.element.querySelector('.xterm-screen');
-  const spare = document.getElementById('controls').offsetHeight + 8;
-  let size = term.options.fontSize;
-  const fits = () => {
-    const box = screen.getBoundingClientRect();
-    return box.width <= window.innerWidth && box.height <= window.innerHeight - spare;
-  };
-  // From the current size up while it fits, then down until it does.
-  while (fits() && size < 200) term.options.fontSize = ++size;
-  while (!fits() && size > 4) term.options.fontSize = --size;
-}
+  // The screen reader switch (web/options.js).
+  screenReader: false,
+});
+Object.defineProperties(velmor, {
+  running: { get: () => running },
+  inPlay: { get: () => inPlay },
+  // The program's exit status, once the run has ended.
+  ended: { get: () => current.ended },
+});
+window.velmor = velmor;
 
 await document.fonts.load(`16px ${fontFamily}`);
 term.open(terminalBox);
 useGridRenderer(term, theme);
-fit();
-window.addEventListener('resize', fit);

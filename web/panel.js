@@ -2,33 +2,15 @@
 // The saved-games panel beside the terminal: the files of the game's store
 // with their sizes and dates, each to download (the exact bytes, which the
 // terminal edition loads as they are) or to delete; and a file of the
-// player's to upload under the name the game itself would give it. What a
-// file holds is for the game's loader to judge, as in the terminal edition.
-const controls = document.getElementById('controls');
+// player's to upload under the name the game itself would give it
+// (web/save_names.js). What a file holds is for the game's loader to judge,
+// as in the terminal edition.
+import { handBack, velmor } from './page.js';
+import { uploadName } from './save_names.js';
+import { labelled, language, word } from './words.js';
 
-// The name under which the game's load dialog finds an uploaded file, or a
-// refusal. The dialog cuts a typed name to 8 characters and appends ".sav",
-// its line input trims blanks at both ends, and Latin letters reach the
-// store in upper case (TRIP.SAV for "trip"). Names are kept to the printable
-// ASCII characters other than "/", the ones that reach the store unchanged.
-function storeName(fileName) {
-  const dot = fileName.lastIndexOf('.');
-  const base = dot < 0 ? fileName : fileName.slice(0, dot);
-  const extension = dot < 0 ? '' : fileName.slice(dot + 1);
-  if (extension.toUpperCase() !== 'SAV') {
-    return { refusal: `"${fileName}" is not a saved game's name: Velmor loads only files named NAME.sav.` };
-  }
-  if (base.length === 0 || base.trim() !== base) {
-    return { refusal: `"${fileName}" cannot be typed in the game's load dialog: the name before .sav is empty or starts or ends with a blank.` };
-  }
-  if (!/^[\x20-\x2e\x30-\x7e]+$/.test(base)) {
-    return { refusal: `"${fileName}" cannot be loaded: a saved game's name holds only Latin letters, digits and signs, without "/".` };
-  }
-  if (base.length > 8) {
-    return { refusal: `"${fileName}" cannot be loaded: the game cuts a typed name to 8 characters, so rename the file to at most 8 before .sav.` };
-  }
-  return { name: `${base.toUpperCase()}.SAV` };
-}
+const controls = document.getElementById('controls');
+const files = velmor.files;
 
 function element(tag, properties = {}, ...children) {
   const node = Object.assign(document.createElement(tag), properties);
@@ -40,19 +22,21 @@ const panel = element('details', { id: 'saves' });
 const list = element('tbody');
 const message = element('p', { id: 'saves-message' });
 message.setAttribute('role', 'status');
-const upload = element('input', { type: 'file', id: 'saves-upload', accept: '.sav,.SAV' });
+// The chooser itself stays out of sight; its label is the button a player
+// sees, and shows the chooser's focus.
+const upload = element('input', { type: 'file', id: 'saves-upload', accept: '.sav,.SAV', className: 'unseen' });
+const summary = element('summary');
+// The table's headings by their words; the buttons' column has none.
+const headingWords = ['name', 'size', 'date', null];
+const headings = headingWords.map(() => element('th'));
+const chooser = element('label', { htmlFor: 'saves-upload', className: 'button' });
 panel.append(
-  element('summary', {}, 'Saved games'),
+  summary,
   element('div', { className: 'saves-body' },
-    element('table', {},
-      element('thead', {}, element('tr', {}, element('th', {}, 'Name'), element('th', {}, 'Size'),
-        element('th', {}, 'Date'), element('th', {}, ''))),
-      list),
-    element('label', {}, 'Upload a saved game: ', upload),
+    element('table', {}, element('thead', {}, element('tr', {}, ...headings)), list),
+    element('div', { className: 'saves-upload' }, upload, chooser),
     message));
 controls.append(panel);
-
-const files = () => window.velmor.files;
 
 function dateText(millis) {
   const d = new Date(millis);
@@ -70,23 +54,28 @@ function download(name, bytes) {
 }
 
 async function refresh() {
+  const sizeText = new Intl.NumberFormat(language);
   const rows = [];
-  for (const name of await files().list()) {
-    const { size, modified } = await files().stat(name);
-    const get = element('button', { type: 'button', className: 'download' }, 'Download');
-    get.setAttribute('aria-label', `Download ${name}`);
-    get.addEventListener('click', async () => download(name, await files().read(name)));
-    const drop = element('button', { type: 'button', className: 'delete' }, 'Delete');
-    drop.setAttribute('aria-label', `Delete ${name}`);
+  for (const name of await files.list()) {
+    const { size, modified } = await files.stat(name);
+    const get = element('button', { type: 'button', className: 'download' }, word('download'));
+    get.setAttribute('aria-label', word('downloadOne', name));
+    get.addEventListener('click', async () => {
+      download(name, await files.read(name));
+      handBack();
+    });
+    const drop = element('button', { type: 'button', className: 'delete' }, word('delete'));
+    drop.setAttribute('aria-label', word('deleteOne', name));
     drop.addEventListener('click', () => remove(name));
     const row = element('tr', {}, element('td', { className: 'name' }, name),
-      element('td', { className: 'size' }, `${size} B`), element('td', { className: 'date' }, dateText(modified)),
-      element('td', {}, get, ' ', drop));
+      element('td', { className: 'size' }, word('bytes', sizeText.format(size))),
+      element('td', { className: 'date' }, dateText(modified)),
+      element('td', { className: 'actions' }, get, drop));
     row.dataset.name = name;
     rows.push(row);
   }
   if (rows.length === 0) {
-    rows.push(element('tr', {}, element('td', { colSpan: 4 }, 'No saved games yet.')));
+    rows.push(element('tr', {}, element('td', { colSpan: 4 }, word('noSaves'))));
   }
   list.replaceChildren(...rows);
 }
@@ -95,42 +84,64 @@ function tell(text) {
   message.textContent = text;
 }
 
+const why = (error) => (error.reason ? word(error.reason) : error.message);
+
 async function remove(name) {
-  if (!window.confirm(`Delete the saved game ${name}?`)) return;
-  try {
-    await files().remove(name);
-    tell(`${name} deleted.`);
-  } catch (error) {
-    tell(`${name} could not be deleted: ${error.message}.`);
+  if (window.confirm(word('askDelete', name))) {
+    try {
+      await files.remove(name);
+      tell(word('deleted', name));
+    } catch (error) {
+      tell(word('notDeleted', name, why(error)));
+    }
   }
-  await refresh();
+  handBack();
 }
+
+async function store(file) {
+  const { name, typed, refusal, sign } = uploadName(file.name);
+  if (refusal) {
+    tell(word(refusal, file.name, sign));
+    return;
+  }
+  if ((await files.list()).includes(name) && !window.confirm(word('askReplace', name))) {
+    tell(word('kept', name));
+    return;
+  }
+  try {
+    await files.write(name, new Uint8Array(await file.arrayBuffer()));
+    tell(word('uploaded', file.name, name, typed));
+  } catch (error) {
+    tell(word('notStored', file.name, why(error)));
+  }
+}
+
+labelled(() => {
+  summary.textContent = word('savedGames');
+  headingWords.forEach((key, i) => {
+    headings[i].textContent = key === null ? '' : word(key);
+  });
+  chooser.textContent = word('chooseUpload');
+  if (panel.open) refresh();
+});
 
 upload.addEventListener('change', async () => {
   const file = upload.files[0];
   upload.value = '';
-  if (!file) return;
-  const { name, refusal } = storeName(file.name);
-  if (refusal) {
-    tell(refusal);
-    return;
-  }
-  if ((await files().list()).includes(name) && !window.confirm(`Replace the saved game ${name}?`)) {
-    tell(`${name} kept as it was.`);
-    return;
-  }
-  try {
-    await files().write(name, new Uint8Array(await file.arrayBuffer()));
-    tell(`${file.name} uploaded as ${name}: load it in the game as ${name.slice(0, -4)}.`);
-  } catch (error) {
-    tell(`${file.name} could not be stored: ${error.message}.`);
-  }
-  await refresh();
+  if (file) await store(file);
+  handBack();
 });
 
 panel.addEventListener('toggle', () => {
   if (panel.open) refresh();
+  handBack();
 });
-window.addEventListener('velmor-files', () => {
+// After every change to the store, the game's or the panel's.
+velmor.addEventListener('files', () => {
   if (panel.open) refresh();
+});
+// The panel opens over the game; a click on the game (or on the first
+// page's picture of it) closes it.
+document.getElementById('stage').addEventListener('pointerdown', () => {
+  panel.open = false;
 });

@@ -154,11 +154,18 @@ export function read(mod, name) {
   return mod.FS.readFile(`${folder}/${name}`);
 }
 
+// A refusal of the store: `reason` names the page's word for it
+// (web/words.js).
+function refusal(message, reason) {
+  return Object.assign(new Error(message), { reason });
+}
+
 // Writes a file and keeps it; throws when the store refuses it.
 export async function write(mod, name, bytes) {
   mod.FS.writeFile(`${folder}/${name}`, bytes);
   const outcome = await keep(mod);
-  if (outcome !== 0) throw new Error(outcome === 1 ? 'the store is full' : 'the store refused the file');
+  if (outcome === 1) throw refusal('the store is full', 'storeFull');
+  if (outcome !== 0) throw refusal('the store refused the file', 'storeRefused');
 }
 
 // A file's size in bytes and the time it was last written (milliseconds).
@@ -171,5 +178,5 @@ export function stat(mod, name) {
 export async function remove(mod, name) {
   mod.FS.unlink(`${folder}/${name}`);
   const outcome = await keep(mod);
-  if (outcome !== 0) throw new Error('the store refused the change');
+  if (outcome !== 0) throw refusal('the store refused the change', 'storeRefusedChange');
 }

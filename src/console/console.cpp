@@ -2,6 +2,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "console/cp866.h"
 #include "console/error.h"
@@ -10,22 +11,27 @@ namespace {
 
 constexpr int kTextWindowRows = 24;
 
+// Where a row begins among the cells, counted in the cells' own index type.
+std::ptrdiff_t rowOffset(int row) { return static_cast<std::ptrdiff_t>(row - 1) * kColumns; }
+
 void scrollTextWindow(Console& con) {
-  auto rowStart = [&](int row) { return con.cells.begin() + (row - 1) * kColumns; };
+  auto rowStart = [&](int row) { return con.cells.begin() + rowOffset(row); };
   std::copy(rowStart(2), rowStart(kTextWindowRows + 1), rowStart(1));
   std::fill(rowStart(kTextWindowRows), rowStart(kTextWindowRows + 1), Cell{' ', con.colour});
 }
 
 }  // namespace
 
-Cell& cellAt(Console& con, int row, int column) { return con.cells[(row - 1) * kColumns + (column - 1)]; }
+Cell& cellAt(Console& con, int row, int column) {
+  return con.cells[static_cast<std::size_t>(rowOffset(row) + (column - 1))];
+}
 
 const Cell& cellAt(const Console& con, int row, int column) {
-  return con.cells[(row - 1) * kColumns + (column - 1)];
+  return con.cells[static_cast<std::size_t>(rowOffset(row) + (column - 1))];
 }
 
 void clearScreen(Console& con) {
-  std::fill(con.cells.begin(), con.cells.begin() + kTextWindowRows * kColumns, Cell{' ', con.colour});
+  std::fill(con.cells.begin(), con.cells.begin() + rowOffset(kTextWindowRows + 1), Cell{' ', con.colour});
   con.row = 1;
   con.column = 1;
 }
@@ -36,6 +42,8 @@ void setColour(Console& con, int colour, SourceLocation where) {
   }
   con.colour = static_cast<std::uint8_t>(colour);
 }
+
+void setColour(Console& con, Colour colour) { con.colour = static_cast<std::uint8_t>(colour); }
 
 void placeCursor(Console& con, int row, int column, SourceLocation where) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) {

@@ -5,6 +5,7 @@
 // print rules, plus the state of the other console services. One Console
 // record is passed to everything that draws, reads keys, sounds tones or uses
 // files.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -20,6 +21,27 @@ enum class PrintEnding { LineEnd, NoEnd, NextZone };
 // NextZone goes on to the next print zone: zones are 14 columns wide, on the
 // screen and in files alike.
 inline constexpr int kZoneWidth = 14;
+
+// The 16 PC colours by their numbers. setColour also takes the numbers 16 to
+// 31, the blinking ones, which the programs do not use.
+enum class Colour : std::uint8_t {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+};
 
 struct Console {
   Platform* platform = nullptr;
@@ -38,6 +60,7 @@ struct Console {
 
 void clearScreen(Console& con);
 void setColour(Console& con, int colour, SourceLocation where = SourceLocation::current());
+void setColour(Console& con, Colour colour);
 void placeCursor(Console& con, int row, int column, SourceLocation where = SourceLocation::current());
 void printText(Console& con, std::string_view text, PrintEnding ending);
 void printNumber(Console& con, float value, PrintEnding ending);

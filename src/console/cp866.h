@@ -2,7 +2,8 @@
 #pragma once
 // Code page 866: every text of the programs is stored as its bytes. Source
 // files hold the texts in UTF-8; the `_cp` literal converts them at compile
-// time, and a character without a code page 866 code fails the build.
+// time, and a character without a code page 866 code fails the build (a line
+// break, which parts a text of several lines, is kept as it is).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,34 +11,10 @@
 #include <string>
 #include <string_view>
 
+// The glyph table, made from cp866.txt, which the browser's font is cut to.
+#include "console/cp866_table.h"
+
 namespace cp866 {
-
-// Unicode of the codes 0x80 to 0xFF.
-// clang-format off
-inline constexpr std::array<char16_t, 128> kUpperHalf = {
-    // 0x80 - 0x9F: А to Я
-    u'А', u'Б', u'В', u'Г', u'Д', u'Е', u'Ж', u'З', u'И', u'Й', u'К', u'Л', u'М', u'Н', u'О', u'П',
-    u'Р', u'С', u'Т', u'У', u'Ф', u'Х', u'Ц', u'Ч', u'Ш', u'Щ', u'Ъ', u'Ы', u'Ь', u'Э', u'Ю', u'Я',
-    // 0xA0 - 0xAF: а to п
-    u'а', u'б', u'в', u'г', u'д', u'е', u'ж', u'з', u'и', u'й', u'к', u'л', u'м', u'н', u'о', u'п',
-    // 0xB0 - 0xDF: shades and box drawing
-    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
-    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
-    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
-    // 0xE0 - 0xEF: р to я
-    u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э', u'ю', u'я',
-    // 0xF0 - 0xFF
-    u'Ё', u'ё', u'Є', u'є', u'Ї', u'ї', u'Ў', u'ў', u'°', u'∙', u'·', u'√', u'№', u'¤', u'■', u'\u00A0',
-};
-// clang-format on
-
-// Glyphs of the control codes 1 to 31 and of 127, as the PC screen shows them.
-// clang-format off
-inline constexpr std::array<char16_t, 32> kLowGlyphs = {
-    u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',
-    u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',
-};
-// clang-format on
 
 // The Unicode character that code page 866 code `code` shows on the screen.
 constexpr char32_t glyph(std::uint8_t code) {
@@ -45,7 +22,7 @@ constexpr char32_t glyph(std::uint8_t code) {
     return kLowGlyphs[code];
   }
   if (code == 127) {
-    return U'⌂';
+    return kDeleteGlyph;
   }
   if (code < 128) {
     return code;
@@ -129,7 +106,9 @@ struct Encoded {
     std::array<char, codeCount<S>()> out{};
     std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
-      const auto code = fromUnicode(decodeAt(S.bytes, i));
+      const char32_t c = decodeAt(S.bytes, i);
+      // A line break separates the lines of a text of several lines.
+      const auto code = c == U'\n' ? std::optional<std::uint8_t>('\n') : fromUnicode(c);
       if (!code) {
         throw "character without a code page 866 code";
       }

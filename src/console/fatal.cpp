@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/fatal.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,10 +22,16 @@ void writeChars(Console& con, std::string_view text) {
   }
 }
 
+// Four hexadecimal digits, upper case.
+std::string hexWord(std::uint16_t value) {
+  std::string digits(4, '0');
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value >>= 4) {
+    *digit = "0123456789ABCDEF"[value & 0xF];
+  }
+  return digits;
+}
+
 std::string location(std::string_view module, const ErrorSite& site) {
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(site.segment),
-                static_cast<unsigned>(site.offset));
   std::string text;
   text += " in "_cp;
   text += "line "_cp;
@@ -37,7 +43,7 @@ std::string location(std::string_view module, const ErrorSite& site) {
     text.append(kModuleField - module.size(), ' ');
   }
   text += " at address "_cp;
-  text += address;
+  text += hexWord(site.segment) + ":" + hexWord(site.offset);
   return text;
 }
 

@@ -39,6 +39,7 @@ class HeadlessPlatform : public Platform {
   int bells = 0;
   std::vector<std::string> childCommands;
   int presents = 0;
+  std::error_code keepFailure;  // what keepFiles answers: a store that cannot keep the files
   Grid presentedCells{};
   ScreenCursor presentedCursor{};
 
@@ -50,7 +51,7 @@ class HeadlessPlatform : public Platform {
   void stopTone() override;
   void bell() override { ++bells; }
   ChildOutcome runChild(const std::string& command) override;
-  int keepFiles() override { return 0; }
+  std::error_code keepFiles() override { return keepFailure; }
 
   void advance(Duration d) { now_ += d; }
 

@@ -54,6 +54,16 @@ std::string pollKey(Console& con) {
   return text;
 }
 
+std::string nextKey(Console& con) {
+  for (;;) {
+    std::string key = pollKey(con);
+    if (!key.empty()) {
+      return key;
+    }
+    waitForKey(con, std::nullopt);
+  }
+}
+
 bool waitForKey(Console& con, std::optional<TimePoint> deadline) {
   flush(con);
   while (con.keyboard.typeAhead.empty()) {

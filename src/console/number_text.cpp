@@ -7,7 +7,79 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+namespace {
+
+// A magnitude as digits x 10^exponent, the digits without trailing zeros.
+struct Significand {
+  std::string digits;
+  int exponent = 0;
+};
+
+// 16 significant digits of the magnitude, then rounded to 7 by the first
+// dropped digit alone.
+Significand sevenDigits(double magnitude) {
+  char buffer[40];
+  const int written = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(written));  // d.ddddddddddddddde+XX
+  const std::string all = std::string(1, scientific[0]) + std::string(scientific.substr(2, 15));
+  std::string_view exponentDigits = scientific.substr(scientific.find('e') + 1);
+  if (exponentDigits.starts_with('+')) {
+    exponentDigits.remove_prefix(1);  // which from_chars does not take
+  }
+  int decimalExponent = 0;
+  std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), decimalExponent);
+
+  Significand out{all.substr(0, 7), decimalExponent - 6};
+  std::string& digits = out.digits;
+  if (all[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && digits[i] == '9') {
+      digits[i--] = '0';
+    }
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits = "1000000";
+      ++out.exponent;
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+    ++out.exponent;
+  }
+  return out;
+}
+
+// Plain digits with a decimal point where needed, or none where the number
+// is too large or too small for 7 places: then the exponent form, E+XX.
+std::string digitsText(const Significand& number) {
+  const std::string& digits = number.digits;
+  const int n = static_cast<int>(digits.size());
+  const int p = n + number.exponent;  // digits before the decimal point
+  if (number.exponent >= -7 && p <= 7) {
+    if (number.exponent >= 0) {
+      return digits + std::string(number.exponent, '0');
+    }
+    if (p > 0) {
+      return digits.substr(0, p) + "." + digits.substr(p);
+    }
+    return "." + std::string(-p, '0') + digits;
+  }
+  std::string text(1, digits[0]);
+  if (n > 1) {
+    text += "." + digits.substr(1);
+  }
+  const int shown = p - 1;
+  text += shown < 0 ? "E-" : "E+";
+  text += std::abs(shown) < 10 ? "0" : "";
+  text += std::to_string(std::abs(shown));
+  return text;
+}
+
+}  // namespace
 
 std::string numberText(float value) {
   const char sign = std::signbit(value) && value != 0.0f ? '-' : ' ';
@@ -23,55 +95,7 @@ std::string numberText(float value) {
     *end = ' ';
     return std::string(whole, end + 1);
   }
-  std::string text(1, sign);
-
-  // 16 significant digits of the magnitude, then rounded to 7 by the first
-  // dropped digit alone.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15e", std::fabs(static_cast<double>(value)));
-  const std::string all = std::string(1, buffer[0]) + std::string(buffer + 2, 15);
-  const int decimalExponent = std::atoi(buffer + 18);
-
-  std::string digits = all.substr(0, 7);
-  int exponent = decimalExponent - 6;  // magnitude = digits x 10^exponent
-  if (all[7] >= '5') {
-    int i = 6;
-    while (i >= 0 && digits[i] == '9') {
-      digits[i--] = '0';
-    }
-    if (i >= 0) {
-      ++digits[i];
-    } else {
-      digits = "1000000";
-      ++exponent;
-    }
-  }
-  while (digits.size() > 1 && digits.back() == '0') {
-    digits.pop_back();
-    ++exponent;
-  }
-
-  const int n = static_cast<int>(digits.size());
-  const int p = n + exponent;  // digits before the decimal point
-  if (exponent >= -7 && p <= 7) {
-    if (exponent >= 0) {
-      text += digits + std::string(exponent, '0');
-    } else if (p > 0) {
-      text += digits.substr(0, p) + "." + digits.substr(p);
-    } else {
-      text += "." + std::string(-p, '0') + digits;
-    }
-  } else {
-    text += digits[0];
-    if (n > 1) {
-      text += "." + digits.substr(1);
-    }
-    const int shown = p - 1;
-    char exponentText[16];
-    std::snprintf(exponentText, sizeof exponentText, "E%c%02d", shown < 0 ? '-' : '+', std::abs(shown));
-    text += exponentText;
-  }
-  return text + " ";
+  return sign + digitsText(sevenDigits(std::fabs(static_cast<double>(value)))) + " ";
 }
 
 namespace {
@@ -128,59 +152,87 @@ std::string octalAsHex(std::string_view octal) {
   return hex;
 }
 
+// Each takes a part of a number and gives it in the form strtof reads.
+
+// "+" or "-", or nothing.
+std::string takeSign(NumberScanner& s) {
+  const char sign = s.peek();
+  if (sign != '+' && sign != '-') {
+    return {};
+  }
+  s.take();
+  return sign == '-' ? "-" : "";
+}
+
+// A whole number after "&": hexadecimal with "H", else octal, with "O" or
+// without; none without a digit.
+std::optional<std::string> takeRadixNumber(NumberScanner& s) {
+  s.take();
+  int base = 8;
+  if (s.peek() == 'H') {
+    base = 16;
+    s.take();
+  } else if (s.peek() == 'O') {
+    s.take();
+  }
+  const std::string digits = s.digits(base);
+  if (digits.empty()) {
+    return std::nullopt;
+  }
+  return "0x" + (base == 16 ? digits : octalAsHex(digits)) + "p0";
+}
+
+// "E" or "D", a sign and digits; nothing, and nothing taken, without digits,
+// since an exponent letter without them is no part of the number.
+std::string takeExponent(NumberScanner& s) {
+  const NumberScanner beforeExponent = s;
+  if (s.peek() != 'E' && s.peek() != 'D') {
+    return {};
+  }
+  s.take();
+  std::string sign;
+  if (s.peek() == '+' || s.peek() == '-') {
+    sign = s.peek();
+    s.take();
+  }
+  const std::string exponent = s.digits(10);
+  if (exponent.empty()) {
+    s = beforeExponent;
+    return {};
+  }
+  return "e" + sign + exponent;
+}
+
+// Digits with at most one decimal point, and an exponent; none without a
+// digit.
+std::optional<std::string> takeDecimalNumber(NumberScanner& s) {
+  const std::string whole = s.digits(10);
+  std::string fraction;
+  if (s.peek() == '.') {
+    s.take();
+    fraction = s.digits(10);
+  }
+  if (whole.empty() && fraction.empty()) {
+    return std::nullopt;
+  }
+  return (whole.empty() ? "0" : whole) + "." + fraction + takeExponent(s);
+}
+
 }  // namespace
 
 NumberPrefix convertNumberPrefix(std::string_view text) {
   NumberScanner s{text};
-  std::string number;  // the number in the form strtof reads
-  if (s.peek() == '+' || s.peek() == '-') {
-    if (s.peek() == '-') {
-      number += '-';
-    }
-    s.take();
-  }
+  std::string number = takeSign(s);
+  std::optional<std::string> digits;
   if (s.peek() == '&') {
-    s.take();
-    int base = 8;
-    if (s.peek() == 'H') {
-      base = 16;
-      s.take();
-    } else if (s.peek() == 'O') {
-      s.take();
-    }
-    const std::string digits = s.digits(base);
-    if (digits.empty()) {
-      return {};
-    }
-    number += "0x" + (base == 16 ? digits : octalAsHex(digits)) + "p0";
+    digits = takeRadixNumber(s);
   } else {
-    const std::string whole = s.digits(10);
-    std::string fraction;
-    if (s.peek() == '.') {
-      s.take();
-      fraction = s.digits(10);
-    }
-    if (whole.empty() && fraction.empty()) {
-      return {};
-    }
-    number += (whole.empty() ? "0" : whole) + "." + fraction;
-    // An exponent letter without digits is no part of the number.
-    const NumberScanner beforeExponent = s;
-    if (s.peek() == 'E' || s.peek() == 'D') {
-      s.take();
-      std::string sign;
-      if (s.peek() == '+' || s.peek() == '-') {
-        sign = s.peek();
-        s.take();
-      }
-      const std::string exponent = s.digits(10);
-      if (exponent.empty()) {
-        s = beforeExponent;
-      } else {
-        number += "e" + sign + exponent;
-      }
-    }
+    digits = takeDecimalNumber(s);
   }
+  if (!digits) {
+    return {};
+  }
+  number += *digits;
   if (s.peek() == '!' || s.peek() == '#') {
     s.take();
   }

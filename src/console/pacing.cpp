@@ -10,11 +10,11 @@ void nextPass(Console& con, PassTimer& timer) {
   timer.passEnd += timer.step;
 }
 
-long skipIdlePasses(Console& con, PassTimer& timer, long passesLeft) {
+IdleWake skipIdlePasses(Console& con, PassTimer& timer, long passesLeft) {
   const TimePoint lastEnd = timer.passEnd + passesLeft * timer.step;
   if (!waitForKey(con, lastEnd)) {
     timer.passEnd = lastEnd + timer.step;
-    return passesLeft + 1;
+    return IdleWake{};
   }
   // The key is read in the pass it arrived in: the current one (0) when it
   // came before the pass was over, else the one whose time holds the moment.
@@ -27,7 +27,13 @@ long skipIdlePasses(Console& con, PassTimer& timer, long passesLeft) {
     advance = passesLeft;
   }
   timer.passEnd += advance * timer.step;
-  return advance;
+  return IdleWake{true, advance};
+}
+
+void holdPasses(Console& con, PassTimer& timer, long passes) {
+  const TimePoint lastEnd = timer.passEnd + (passes - 1) * timer.step;
+  pauseUntil(con, lastEnd);
+  timer.passEnd = lastEnd + timer.step;
 }
 
 void restartPassClock(Console& con, PassTimer& timer) {

@@ -21,11 +21,21 @@ PassTimer startPasses(Console& con, Duration step);
 // begins the next one.
 void nextPass(Console& con, PassTimer& timer);
 
+// How a sleep through idle passes ended.
+struct IdleWake {
+  bool keyCame = false;  // false: the passes ran out first, and the loop is over
+  long advance = 0;      // with a key: the passes the loop moves on, 0 to passesLeft
+};
+
 // Ends a pass that saw no key and changed nothing. Sleeps until a key waits or
-// until `passesLeft` more passes would have been made, whichever is first.
-// Returns how many passes the loop moves on: the key is then read in the
-// pass reached; a result greater than `passesLeft` means the loop is over.
-long skipIdlePasses(Console& con, PassTimer& timer, long passesLeft);
+// until `passesLeft` more passes would have been made, whichever is first. A
+// key that came is read in the pass reached.
+IdleWake skipIdlePasses(Console& con, PassTimer& timer, long passesLeft);
+
+// Lets `passes` passes go by from the current one without taking a key, for
+// a loop whose passes only draw the same: keys typed meanwhile stay in the
+// type-ahead. The next pass then begins.
+void holdPasses(Console& con, PassTimer& timer, long passes);
 
 // After something blocked (a prompt, a message, a child program), the current
 // pass ends now instead of in the past.

@@ -5,9 +5,11 @@
 // above the console knows which one it has.
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -18,7 +20,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-using Grid = std::array<Cell, kRows * kColumns>;
+using Grid = std::array<Cell, std::size_t{kRows} * kColumns>;
 
 enum class CursorMark { Hidden, Overwrite, Insert };
 
@@ -53,8 +55,13 @@ class Platform {
   virtual void present(const Grid& cells, const ScreenCursor& cursor) = 0;
 
   // Waits at most `timeout` (for ever when empty) for key bytes and returns
-  // those that arrived; empty when the time ran out. Throws TerminalGone when
-  // the terminal closed or a terminating signal came.
+  // those that arrived; empty when the time ran out. A platform that cannot
+  // show the program (a terminal smaller than 80x25, a program stopped with
+  // Ctrl-Z) holds it in this call for as long as that lasts, whatever the
+  // timeout, so that nothing of the game goes on unseen; once the program is
+  // shown again, the call returns the keys typed meanwhile, or nothing when
+  // the timeout has run out. Throws TerminalGone when the terminal closed or
+  // a terminating signal came.
   virtual std::string readKeyBytes(std::optional<Duration> timeout) = 0;
 
   // Monotonic clock for pacing.
@@ -73,8 +80,11 @@ class Platform {
   // and keyboard and waits for it.
   virtual ChildOutcome runChild(const std::string& command) = 0;
 
-  // Makes the files as they now stand outlast the program, where they live
-  // in a store that must be told (a browser's). 0, or the errno of the
-  // failure, after which the files are again as they were last kept.
-  virtual int keepFiles() = 0;
+  // Files are no call of this seam: the console's text files use the POSIX
+  // file calls on every platform, which reach the real file system under the
+  // terminal and the headless console, and emscripten's in the browser. Its
+  // files live in the page's memory until this keeps them in the browser's
+  // store. Makes the files as they now stand outlast the program; on a
+  // failure they are again as they were last kept.
+  virtual std::error_code keepFiles() = 0;
 };

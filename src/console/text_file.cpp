@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "console/console.h"
@@ -54,9 +55,16 @@ bool isFolder(const std::string& folder) {
   return folder.empty() || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-// The report for a failed system call on `path`.
-std::string_view fileErrorMessage(int error, const std::string& path) {
-  switch (error) {
+// The failure of the POSIX call that just failed.
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// The report for a failed file operation on `path`.
+std::string_view fileErrorMessage(std::error_code error, const std::string& path) {
+  const std::error_condition condition = error.default_error_condition();
+  if (condition.category() != std::generic_category()) {
+    return kDeviceIoError;
+  }
+  switch (condition.value()) {
     case ENOENT:
       return isFolder(splitName(path).folder) ? kFileNotFound : kPathNotFound;
     case ENOTDIR:
@@ -90,7 +98,7 @@ std::string_view fileErrorMessage(int error, const std::string& path) {
   }
 }
 
-[[noreturn]] void raiseFileError(int error, const std::string& path, SourceLocation where) {
+[[noreturn]] void raiseFileError(std::error_code error, const std::string& path, SourceLocation where) {
   raiseError(fileErrorMessage(error, path), where);
 }
 
@@ -189,12 +197,12 @@ struct Descriptor {
   }
 };
 
-// Moves the finished temporary over the target. Returns 0 or the errno of
-// the step that failed.
-int commitWrittenFile(const TextFile& file) {
+// Moves the finished temporary over the target; the failure of the step
+// that failed.
+std::error_code commitWrittenFile(const TextFile& file) {
   Descriptor out{::open(file.tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
   if (out.fd < 0) {
-    return errno;
+    return lastError();
   }
   std::size_t done = 0;
   while (done < file.data.size()) {
@@ -203,32 +211,32 @@ int commitWrittenFile(const TextFile& file) {
       continue;
     }
     if (n < 0) {
-      return errno;
+      return lastError();
     }
     if (n == 0) {
-      return EIO;
+      return std::make_error_code(std::errc::io_error);
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(out.fd) != 0) {
-    return errno;
+    return lastError();
   }
   const int fd = out.fd;
   out.fd = -1;
   if (::close(fd) != 0) {
-    return errno;
+    return lastError();
   }
   if (::rename(file.tempPath.c_str(), file.path.c_str()) != 0) {
-    return errno;
+    return lastError();
   }
   // The rename itself reaches the disk with the folder; a folder that cannot
   // be synced leaves the file complete all the same.
   const std::string folder = splitName(file.path).folder;
   Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) {
-    ::fsync(dir.fd);
+    static_cast<void>(::fsync(dir.fd));
   }
-  return 0;
+  return {};
 }
 
 // The file a written name replaces: a symbolic link is followed, so that the
@@ -256,6 +264,40 @@ void refuseReadOnly(const std::string& path, SourceLocation where) {
   }
 }
 
+// The files of `folder` whose names match `pattern`, a code page 866 name
+// with wildcards; `path` is the name as given, for the report of a folder
+// that cannot be read.
+std::vector<std::string> filesMatching(const std::string& folder, std::string_view pattern,
+                                       const std::string& path, SourceLocation where) {
+  const std::unique_ptr<DIR, FolderCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) {
+    raiseFileError(lastError(), path, where);
+  }
+  std::vector<std::string> matches;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view entryName = entry->d_name;
+    // Hidden entries (and "." and "..") only match a pattern that asks for them.
+    if (entryName.starts_with('.') && !pattern.starts_with('.')) {
+      continue;
+    }
+    if (entryName == "." || entryName == "..") {
+      continue;
+    }
+    // A name that no code page 866 text spells is no file of the programs.
+    const auto codes = cp866::nameFromUtf8(entryName);
+    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) {
+      continue;
+    }
+    std::string match = folder + std::string(entryName);
+    struct stat st {};
+    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      continue;  // patterns match files only
+    }
+    matches.push_back(std::move(match));
+  }
+  return matches;
+}
+
 }  // namespace
 
 // Mended: names went to the file system as their code page 866 bytes, which
@@ -271,7 +313,7 @@ void openForReading(Console& con, std::string_view name, SourceLocation where) {
   const std::string path = checkedName(name, where);
   Descriptor in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
   if (in.fd < 0) {
-    raiseFileError(errno, path, where);
+    raiseFileError(lastError(), path, where);
   }
   std::string data;
   char buffer[65536];
@@ -281,7 +323,7 @@ void openForReading(Console& con, std::string_view name, SourceLocation where) {
       continue;
     }
     if (n < 0) {
-      raiseFileError(errno, path, where);
+      raiseFileError(lastError(), path, where);
     }
     if (n == 0) {
       break;
@@ -308,11 +350,11 @@ void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   if (stat(target.c_str(), &st) == 0) {
     const Descriptor probe{::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (probe.fd < 0) {
-      raiseFileError(errno, target, where);
+      raiseFileError(lastError(), target, where);
     }
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
-    raiseFileError(errno, target, where);
+    raiseFileError(lastError(), target, where);
   }
 
   // Mended: emptying the target at the opening let a failing save destroy
@@ -322,9 +364,13 @@ void openForWriting(Console& con, std::string_view name, SourceLocation where) {
   std::string temp = split.folder + "." + split.base + ".XXXXXX";
   const Descriptor created{mkostemp(temp.data(), O_CLOEXEC)};
   if (created.fd < 0) {
-    raiseFileError(errno, target, where);
+    raiseFileError(lastError(), target, where);
   }
-  fchmod(created.fd, mode);
+  if (::fchmod(created.fd, mode) != 0) {
+    const std::error_code error = lastError();
+    ::unlink(temp.c_str());
+    raiseFileError(error, target, where);
+  }
   con.file = TextFile{TextFile::Mode::Writing, target, {}, 0, 0, std::move(temp)};
 }
 
@@ -393,76 +439,38 @@ void closeAllFiles(Console& con, SourceLocation where) {
   if (file.mode != TextFile::Mode::Writing) {
     return;
   }
-  if (const int error = commitWrittenFile(file); error != 0) {
+  if (const std::error_code error = commitWrittenFile(file)) {
     ::unlink(file.tempPath.c_str());
     raiseFileError(error, file.path, where);
   }
-  if (const int error = con.platform->keepFiles(); error != 0) {
+  if (const std::error_code error = con.platform->keepFiles()) {
     raiseFileError(error, file.path, where);
   }
 }
 
 void deleteFile(Console& con, std::string_view name, SourceLocation where) {
   const std::string path = checkedName(name, where);
-  const SplitName split = splitName(path);
   // The pattern is matched in code page 866, so that "?" stands for one
   // letter, however many bytes it takes on disk.
   const std::string pattern = splitName(upperCasedLatin(name)).base;
-  if (!hasWildcard(pattern)) {
-    if (isOpenFile(con.file, path)) {
-      raiseError(kFileAlreadyOpen, where);
-    }
-    refuseReadOnly(path, where);
-    if (::unlink(path.c_str()) != 0) {
-      raiseFileError(errno, path, where);
-    }
-    if (const int error = con.platform->keepFiles(); error != 0) {
-      raiseFileError(error, path, where);
-    }
-    return;
-  }
-
-  const std::unique_ptr<DIR, FolderCloser> dir(opendir(split.folder.empty() ? "." : split.folder.c_str()));
-  if (!dir) {
-    raiseFileError(errno, path, where);
-  }
-  std::vector<std::string> matches;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string_view entryName = entry->d_name;
-    // Hidden entries (and "." and "..") only match a pattern that asks for them.
-    if (entryName.starts_with('.') && !pattern.starts_with('.')) {
-      continue;
-    }
-    if (entryName == "." || entryName == "..") {
-      continue;
-    }
-    // A name that no code page 866 text spells is no file of the programs.
-    const auto codes = cp866::nameFromUtf8(entryName);
-    if (!codes || !matchesPattern(pattern, upperCasedLatin(*codes))) {
-      continue;
-    }
-    std::string match = split.folder + std::string(entryName);
-    struct stat st {};
-    if (lstat(match.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      continue;  // patterns match files only
-    }
-    matches.push_back(std::move(match));
-  }
-  if (matches.empty()) {
+  const std::vector<std::string> files =
+      hasWildcard(pattern) ? filesMatching(splitName(path).folder, pattern, path, where) : std::vector{path};
+  if (files.empty()) {
     raiseError(kFileNotFound, where);
   }
-  for (const auto& match : matches) {
-    if (isOpenFile(con.file, match)) {
+  // All of them may go, or none goes.
+  for (const auto& file : files) {
+    if (isOpenFile(con.file, file)) {
       raiseError(kFileAlreadyOpen, where);
     }
-    refuseReadOnly(match, where);
+    refuseReadOnly(file, where);
   }
-  for (const auto& match : matches) {
-    if (::unlink(match.c_str()) != 0) {
-      raiseFileError(errno, match, where);
+  for (const auto& file : files) {
+    if (::unlink(file.c_str()) != 0) {
+      raiseFileError(lastError(), file, where);
     }
   }
-  if (const int error = con.platform->keepFiles(); error != 0) {
+  if (const std::error_code error = con.platform->keepFiles()) {
     raiseFileError(error, path, where);
   }
 }

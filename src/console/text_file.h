@@ -4,6 +4,9 @@
 // zones with an 8-bit column counter, reading numbers, deleting by pattern.
 // A file opened for writing is written beside its target and moved over it
 // only when it is closed complete, so a failure never destroys the old file.
+// The files go through the POSIX calls on every platform (the browser's are
+// emscripten's, kept by Platform::keepFiles); a failure ends the program with
+// the report its std::error_code maps to.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -3,6 +3,8 @@
 // The Estate: the whole state of one game, 26 single-precision fields in the
 // order of the saved-game file, and the option beside it.
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 struct Estate {
   float coins = 0;
@@ -33,36 +35,67 @@ struct Estate {
   float armyOnCampaign = 0;
 };
 
-// The persisted order: the one definition that the saved-game writer, the
-// autosave and the loader use.
-inline constexpr std::array<float Estate::*, 26> kPersistedFields = {
-    &Estate::coins,
-    &Estate::land,
-    &Estate::slaves,
-    &Estate::warriors,
-    &Estate::inhabitants,
-    &Estate::grain,
-    &Estate::potatoes,
-    &Estate::grainPlanted,
-    &Estate::potatoesPlanted,
-    &Estate::year,
-    &Estate::week,
-    &Estate::day,
-    &Estate::grainHarvestWeek,
-    &Estate::potatoesHarvestWeek,
-    &Estate::pricePotatoes,
-    &Estate::priceGrain,
-    &Estate::priceSlaves,
-    &Estate::priceMercenaries,
-    &Estate::priceLand,
-    &Estate::stockGrain,
-    &Estate::stockPotatoes,
-    &Estate::stockSlaves,
-    &Estate::stockLand,
-    &Estate::stockMercenaries,
-    &Estate::taxRate,
-    &Estate::armyOnCampaign,
+// One field by its name.
+struct EstateField {
+  std::string_view name;
+  float Estate::*member;
 };
+
+// The fields in the persisted order, which is the order of their
+// declaration: the one list that the saved games and the tests go by.
+inline constexpr std::array<EstateField, 26> kEstateFields = {{
+    {"coins", &Estate::coins},
+    {"land", &Estate::land},
+    {"slaves", &Estate::slaves},
+    {"warriors", &Estate::warriors},
+    {"inhabitants", &Estate::inhabitants},
+    {"grain", &Estate::grain},
+    {"potatoes", &Estate::potatoes},
+    {"grainPlanted", &Estate::grainPlanted},
+    {"potatoesPlanted", &Estate::potatoesPlanted},
+    {"year", &Estate::year},
+    {"week", &Estate::week},
+    {"day", &Estate::day},
+    {"grainHarvestWeek", &Estate::grainHarvestWeek},
+    {"potatoesHarvestWeek", &Estate::potatoesHarvestWeek},
+    {"pricePotatoes", &Estate::pricePotatoes},
+    {"priceGrain", &Estate::priceGrain},
+    {"priceSlaves", &Estate::priceSlaves},
+    {"priceMercenaries", &Estate::priceMercenaries},
+    {"priceLand", &Estate::priceLand},
+    {"stockGrain", &Estate::stockGrain},
+    {"stockPotatoes", &Estate::stockPotatoes},
+    {"stockSlaves", &Estate::stockSlaves},
+    {"stockLand", &Estate::stockLand},
+    {"stockMercenaries", &Estate::stockMercenaries},
+    {"taxRate", &Estate::taxRate},
+    {"armyOnCampaign", &Estate::armyOnCampaign},
+}};
+
+// The list names every field once, in the order the struct declares them:
+// an Estate filled with 0, 1, 2, ... holds i in the field of entry i, and no
+// field is left out of the list.
+static_assert(sizeof(Estate) == kEstateFields.size() * sizeof(float));
+static_assert([] {
+  const Estate numbered{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                        13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+  for (std::size_t i = 0; i < kEstateFields.size(); ++i) {
+    if (numbered.*kEstateFields[i].member != static_cast<float>(i)) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+// The persisted order as member pointers alone: the saved-game writer, the
+// autosave and the loader go through it.
+inline constexpr std::array<float Estate::*, kEstateFields.size()> kPersistedFields = [] {
+  std::array<float Estate::*, kEstateFields.size()> members{};
+  for (std::size_t i = 0; i < kEstateFields.size(); ++i) {
+    members[i] = kEstateFields[i].member;
+  }
+  return members;
+}();
 
 // The program-wide game state: the Estate and the autosave option, which is
 // not part of a saved game.

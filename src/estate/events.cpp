@@ -4,7 +4,7 @@
 #include <array>
 
 #include "console/arith.h"
-#include "console/cp866.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -50,23 +50,23 @@ std::optional<ChanceEvent> chanceEventFor(float eventRoll, const Estate& estate)
 EventReport reportOf(ChanceEvent event, const DayDraws& draws) {
   switch (event) {
     case ChanceEvent::Captives:
-      return {"Рабы"_cp, "Ваши воины взяли в плен"_cp, draws.captivesTaken, "рабов."_cp};
+      return {"Рабы"_tx, "Ваши воины взяли в плен"_tx, draws.captivesTaken, "рабов."_tx};
     case ChanceEvent::Treasure:
-      return {"Сокровища"_cp, "Ваши воины нашли"_cp, draws.treasureFound, "монет"_cp};
+      return {"Сокровища"_tx, "Ваши воины нашли"_tx, draws.treasureFound, "монет"_tx};
     case ChanceEvent::Plague:
       // Kept as is: the o before "!" is a Latin letter; the screen texts are
       // fixed byte for byte.
-      return {"Чума"_cp, "Чума среди рабов!!!"_cp, draws.plagueDeaths, "рабов погиблo!"_cp};
+      return {"Чума"_tx, "Чума среди рабов!!!"_tx, draws.plagueDeaths, "рабов погиблo!"_tx};
     case ChanceEvent::Epidemic:
-      return {"Эпидемия"_cp, "В деревне эпидемия!!!"_cp, draws.epidemicDeaths, "жителей погиблo!"_cp};
+      return {"Эпидемия"_tx, "В деревне эпидемия!!!"_tx, draws.epidemicDeaths, "жителей погиблo!"_tx};
     case ChanceEvent::Volunteers:
-      return {"Добровольцы из народа"_cp, "Добровольцы вступили в вашу армию!!!"_cp, std::nullopt, {}};
+      return {"Добровольцы из народа"_tx, "Добровольцы вступили в вашу армию!!!"_tx, std::nullopt, {}};
     case ChanceEvent::Births:
-      return {"Жители"_cp, "Жители удачно размножились!!!"_cp, std::nullopt, {}};
+      return {"Жители"_tx, "Жители удачно размножились!!!"_tx, std::nullopt, {}};
     case ChanceEvent::PotatoesSpoil:
-      return {"Картофель"_cp, "Лежащий на складе картофель испортился!"_cp, std::nullopt, {}};
+      return {"Картофель"_tx, "Лежащий на складе картофель испортился!"_tx, std::nullopt, {}};
     case ChanceEvent::GrainSpoils:
-      return {"Зерно"_cp, "Лежащее на складе зерно испортилось!"_cp, std::nullopt, {}};
+      return {"Зерно"_tx, "Лежащее на складе зерно испортилось!"_tx, std::nullopt, {}};
   }
   return {};
 }

@@ -25,7 +25,8 @@ enum class ChanceEvent {
 std::optional<ChanceEvent> chanceEventFor(float eventRoll, const Estate& estate);
 
 // What the event's box says: the subject and one body line, a text or a
-// text, the drawn amount and a text.
+// text, the drawn amount and a text. The texts are the catalog's source
+// texts, which the screen shows in the chosen language.
 struct EventReport {
   std::string_view subject;
   std::string_view before;

@@ -2,7 +2,7 @@
 #include "estate/tax_rules.h"
 
 #include "console/arith.h"
-#include "console/cp866.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -28,20 +28,20 @@ float taxIncome(const Estate& estate) {
 
 std::array<std::string_view, 3> taxMood(float taxRate) {
   if (taxRate == 0) {
-    return {"Народ очень доволен: не приходится платить"_cp, "налоги. Он чтит Вас за Вашу щедрость!"_cp,
-            "(это может привести в Вашу армию добровольцев!)"_cp};
+    return {"Народ очень доволен: не приходится платить"_tx, "налоги. Он чтит Вас за Вашу щедрость!"_tx,
+            "(это может привести в Вашу армию добровольцев!)"_tx};
   }
   if (taxRate < kMiddleRate) {
     return {
-        "Народ доволен: налог не очень высокий."_cp, "Он считает Вас самым справедливым правителем!"_cp, {}};
+        "Народ доволен: налог не очень высокий."_tx, "Он считает Вас самым справедливым правителем!"_tx, {}};
   }
   if (taxRate == kMiddleRate) {
-    return {"Народ недоволен высоким налогом и просит Вас"_cp, "понизить его!"_cp, {}};
+    return {"Народ недоволен высоким налогом и просит Вас"_tx, "понизить его!"_tx, {}};
   }
   // Kept as is: "черезвычайно" is the game's own spelling; the screen texts
   // are fixed byte for byte.
-  return {"Ваш народ черезвычайно недоволен таким высоким"_cp, "налогом и потому требует его понижения!!!"_cp,
-          "(такое поведение может привести к бунту!!!)"_cp};
+  return {"Ваш народ черезвычайно недоволен таким высоким"_tx, "налогом и потому требует его понижения!!!"_tx,
+          "(такое поведение может привести к бунту!!!)"_tx};
 }
 
 bool revoltBreaksOut(const Estate& estate) { return estate.taxRate > kMiddleRate; }

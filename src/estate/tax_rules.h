@@ -13,8 +13,8 @@ bool isTaxWeek(float week);
 // The coins of one tax collection, from the inhabitants of that moment.
 float taxIncome(const Estate& estate);
 
-// The three body lines of the people's opinion, chosen by the rate; an empty
-// line prints nothing.
+// The three body lines of the people's opinion, chosen by the rate, as the
+// catalog's source texts; an empty line prints nothing.
 std::array<std::string_view, 3> taxMood(float taxRate);
 
 // A revolt needs a rate above one half.

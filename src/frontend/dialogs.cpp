@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/catalog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/line_input.h"
 #include "estate/saved_game.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -18,14 +19,14 @@ constexpr std::size_t kNameLength = 8;
 std::string askName(Console& con, std::string_view heading, std::string_view instruction,
                     std::string_view prompt) {
   clearScreen(con);
-  setColour(con, 10);
+  setColour(con, Colour::LightGreen);
   placeCursor(con, 3, 33);
-  printText(con, heading, PrintEnding::LineEnd);
-  setColour(con, 12);
+  printText(con, translated(heading), PrintEnding::LineEnd);
+  setColour(con, Colour::LightRed);
   placeCursor(con, 12, 1);
-  printText(con, instruction, PrintEnding::LineEnd);
+  printText(con, translated(instruction), PrintEnding::LineEnd);
   placeCursor(con, 13, 1);
-  return inputText(con, prompt, QuestionMark::Omitted);
+  return inputText(con, translated(prompt), QuestionMark::Omitted);
 }
 
 // The typed name cut to eight characters, with the extension.
@@ -34,8 +35,9 @@ std::string savedGameName(const std::string& typed) { return typed.substr(0, kNa
 }  // namespace
 
 NextScreen runSaveDialog(Console& con, const Estate& estate) {
-  const std::string name = askName(con, "   SAVE GAME:   ", "Введите имя файла (не указывая расширение)."_cp,
-                                   "В него будет сохранена игра : "_cp);
+  const std::string name =
+      askName(con, "   SAVE GAME:   "_tx, "Введите имя файла (не указывая расширение)."_tx,
+              "В него будет сохранена игра : "_tx);
   if (!name.empty()) {
     writeSavedGame(con, estate, savedGameName(name));
   }
@@ -44,8 +46,8 @@ NextScreen runSaveDialog(Console& con, const Estate& estate) {
 
 NextScreen runLoadDialog(Console& con, Estate& estate) {
   const std::string name =
-      askName(con, "   LOAD GAME:   ", "Введите имя сохраненной игры (не указывая расширение)"_cp,
-              "для загрузки : "_cp);
+      askName(con, "   LOAD GAME:   "_tx, "Введите имя сохраненной игры (не указывая расширение)"_tx,
+              "для загрузки : "_tx);
   if (name.empty()) {
     return NextScreen::MainMenu;
   }

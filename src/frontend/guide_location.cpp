@@ -8,12 +8,13 @@
 
 #include "console/error.h"
 
-#ifndef VELMOR_GUIDE_DIR_FROM_BINDIR
-#error "VELMOR_GUIDE_DIR_FROM_BINDIR must name the guide's folder relative to the game's"
+#if !defined(VELMOR_GUIDE_DIR_FROM_BINDIR) || !defined(VELMOR_GUIDE_FILE_NAME)
+#error \
+    "VELMOR_GUIDE_DIR_FROM_BINDIR and VELMOR_GUIDE_FILE_NAME must name the guide's folder relative to the game's and its file"
 #endif
 
 namespace {
-constexpr const char* kGuideFileName = "LEXIK";
+constexpr const char* kGuideFileName = VELMOR_GUIDE_FILE_NAME;
 
 bool isRunnable(const std::filesystem::path& file) {
   std::error_code error;

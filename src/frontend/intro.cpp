@@ -2,46 +2,52 @@
 #include "frontend/intro.h"
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string_view>
 
+#include "console/catalog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keyboard.h"
 #include "console/pacing.h"
 #include "console/tone.h"
 #include "frontend/menu_backdrop.h"
-#include "screen/pacing.h"
+#include "texts/texts.h"
 
 namespace {
 
 struct IntroPhase {
   bool clearsFirst;  // the screen is cleared before the phase
   long passes;
-  std::optional<int> colour;  // none: a wait, drawn in the colour of the moment
+  std::optional<Colour> colour;  // none: a wait, drawn in the colour of the moment
   int row;
   int column;
   std::string_view text;
 };
 
+// The maker's name is the same in every language: the catalog has no entry
+// for it, and it shows as it is.
 constexpr std::string_view kMaker = "    DAX";
-constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_cp;
+constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_tx;
 
 constexpr std::array<IntroPhase, 13> kIntroPhases = {{
     {true, 30000, std::nullopt, 14, 30, ""},
-    {false, 2000, 8, 12, 34, kMaker},
-    {false, 2000, 7, 12, 34, kMaker},
-    {false, 30000, 15, 12, 34, kMaker},
-    {false, 2000, 7, 12, 34, kMaker},
-    {false, 2000, 8, 12, 34, kMaker},
+    {false, 2000, Colour::DarkGrey, 12, 34, kMaker},
+    {false, 2000, Colour::LightGrey, 12, 34, kMaker},
+    {false, 30000, Colour::White, 12, 34, kMaker},
+    {false, 2000, Colour::LightGrey, 12, 34, kMaker},
+    {false, 2000, Colour::DarkGrey, 12, 34, kMaker},
     {true, 20000, std::nullopt, 12, 34, ""},
-    {false, 2000, 8, 12, 34, kPresents},
-    {false, 2000, 7, 12, 34, kPresents},
-    {false, 30000, 15, 12, 34, kPresents},
-    {false, 2000, 7, 12, 34, kPresents},
-    {false, 2000, 8, 12, 34, kPresents},
+    {false, 2000, Colour::DarkGrey, 12, 34, kPresents},
+    {false, 2000, Colour::LightGrey, 12, 34, kPresents},
+    {false, 30000, Colour::White, 12, 34, kPresents},
+    {false, 2000, Colour::LightGrey, 12, 34, kPresents},
+    {false, 2000, Colour::DarkGrey, 12, 34, kPresents},
     {true, 20000, std::nullopt, 14, 30, ""},
 }};
+
+constexpr Duration kIntroPass = std::chrono::microseconds(50);  // 146000 passes: about 7.3 s
+constexpr Duration kTitlePass = std::chrono::milliseconds(1);
 
 constexpr int kTitleToneHertz = 100;
 constexpr float kTitleToneTicks = 5.0f;
@@ -54,7 +60,7 @@ void drawIntroPass(Console& con, const IntroPhase& phase) {
     setColour(con, *phase.colour);
   }
   placeCursor(con, phase.row, phase.column);
-  printText(con, phase.text, PrintEnding::LineEnd);
+  printText(con, translated(phase.text), PrintEnding::LineEnd);
 }
 
 // Every pass of a phase draws the same, so the first pass draws and the
@@ -62,21 +68,12 @@ void drawIntroPass(Console& con, const IntroPhase& phase) {
 void runIntroPhase(Console& con, PassTimer& timer, const IntroPhase& phase) {
   drawIntroPass(con, phase);
   if (pollKey(con).empty()) {
-    const long passesLeft = phase.passes - 1;
-    if (skipIdlePasses(con, timer, passesLeft) > passesLeft) {
+    if (!skipIdlePasses(con, timer, phase.passes - 1).keyCame) {
       return;
     }
     pollKey(con);  // the key that woke the wait, read by the pass reached
   }
   nextPass(con, timer);
-}
-
-// The title's passes only redraw the same piece and read no key, so the time
-// of `passes` passes is simply let pass, keys staying in the type-ahead.
-void holdPasses(Console& con, PassTimer& timer, long passes) {
-  const TimePoint lastEnd = timer.passEnd + (passes - 1) * timer.step;
-  pauseUntil(con, lastEnd);
-  timer.passEnd = lastEnd + timer.step;
 }
 
 }  // namespace
@@ -105,8 +102,8 @@ void runTitleScreen(Console& con) {
 
   playTone(con, kTitleToneHertz, kTitleToneTicks);
   drawBackdropNumeral(con);
-  setColour(con, 5);
+  setColour(con, Colour::Magenta);
   placeCursor(con, 23, 1);
-  printText(con, "Version 1.01", PrintEnding::LineEnd);
+  printText(con, translated("Version 1.01"_tx), PrintEnding::LineEnd);
   holdPasses(con, timer, kNumeralPasses);
 }

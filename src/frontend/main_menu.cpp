@@ -2,14 +2,15 @@
 #include "frontend/main_menu.h"
 
 #include <array>
-#include <optional>
+#include <string>
 #include <string_view>
 
+#include "console/catalog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keyboard.h"
 #include "estate/estate.h"
 #include "frontend/menu_backdrop.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -28,55 +29,53 @@ constexpr std::array<MenuKey, 9> kMenuKeys = {{
     {"S", NextScreen::SaveDialog},
     {"L", NextScreen::LoadDialog},
     {"O", NextScreen::Options},
-    {std::string_view(&kEscCode, 1), NextScreen::End},
+    {kEscKey, NextScreen::End},
 }};
 
 constexpr std::array<std::string_view, 5> kMenuLines = {
-    "NEW GAME     N", "SAVE GAME    S", "LOAD GAME    L", "OPTIONS      O", "EXIT       ESC",
+    "NEW GAME     N"_tx, "SAVE GAME    S"_tx, "LOAD GAME    L"_tx, "OPTIONS      O"_tx, "EXIT       ESC"_tx,
 };
 
-constexpr int kMenuColour = 14;
+constexpr Colour kMenuColour = Colour::Yellow;
 constexpr int kMenuRow = 19;
 constexpr int kMenuColumn = 33;
-constexpr int kVersionColour = 5;
+constexpr Colour kVersionColour = Colour::Magenta;
 
 void drawMainMenu(Console& con) {
   clearScreen(con);
   drawMenuBackdrop(con);
   setColour(con, kVersionColour);
-  printLineAt(con, 23, 1, "Version 2.01");
+  printLineAt(con, 23, 1, translated("Version 2.01"_tx));
   setColour(con, kMenuColour);
   for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
-    printLineAt(con, kMenuRow + i, kMenuColumn, kMenuLines[i]);
+    printLineAt(con, kMenuRow + i, kMenuColumn, translated(kMenuLines[i]));
   }
 }
 
 void drawOptions(Console& con, const Game& game) {
-  setColour(con, 14);
-  printLineAt(con, 1, 38, "ОПЦИИ"_cp);
-  printLineAt(con, 15, 31, "ESC Выход в МЕНЮ..."_cp);
-  // Both value texts are four characters, so one covers the other.
-  const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_cp : "ВКЛ "_cp;
-  setColour(con, 10);
-  printLineAt(con, 12, 31, "AUTOSAVE.SAV :");
-  setColour(con, 4);
-  printLineAt(con, 12, 46, value);
+  setColour(con, Colour::Yellow);
+  printLineAt(con, 1, 38, translated("ОПЦИИ"_tx));
+  printLineAt(con, 15, 31, translated("ESC Выход в МЕНЮ..."_tx));
+  // Both value texts are four characters in every language, so one covers
+  // the other.
+  const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_tx : "ВКЛ "_tx;
+  setColour(con, Colour::LightGreen);
+  printLineAt(con, 12, 31, translated("AUTOSAVE.SAV :"_tx));
+  setColour(con, Colour::Red);
+  printLineAt(con, 12, 46, translated(value));
 }
 
 }  // namespace
 
 NextScreen runMainMenu(Console& con) {
   drawMainMenu(con);
-  // Nothing on the menu moves while it polls, so waiting for the next key
-  // shows the same as polling again at once.
   for (;;) {
-    const std::string key = pollKey(con);
+    const std::string key = nextKey(con);
     for (const MenuKey& entry : kMenuKeys) {
       if (key == entry.key) {
         return entry.next;
       }
     }
-    waitForKey(con, std::nullopt);
   }
 }
 
@@ -84,14 +83,11 @@ NextScreen runOptionsScreen(Console& con, Game& game) {
   clearScreen(con);
   for (;;) {
     drawOptions(con, game);
-    const std::string key = pollKey(con);
-    if (key == std::string_view(&kEnterCode, 1)) {
+    const std::string key = nextKey(con);
+    if (key == kEnterKey) {
       game.autosaveOn = game.autosaveOn == 0 ? 1.0f : 0.0f;
-    } else if (key == std::string_view(&kEscCode, 1)) {
+    } else if (key == kEscKey) {
       return NextScreen::MainMenu;
-    } else if (key.empty()) {
-      // The texts are drawn again after the wait, as after every poll.
-      waitForKey(con, std::nullopt);
     }
   }
 }

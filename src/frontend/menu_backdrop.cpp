@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/menu_backdrop.h"
 
+#include "console/catalog.h"
 #include "console/console.h"
 #include "console/cp866.h"
+#include "texts/texts.h"
 
 namespace {
 
-constexpr int kFrameColour = 4;
-constexpr int kBannerColour = 1;
-constexpr int kNumeralColour = 10;
+constexpr Colour kFrameColour = Colour::Red;
+constexpr Colour kBannerColour = Colour::Blue;
+constexpr Colour kNumeralColour = Colour::LightGreen;
 constexpr int kFrameColumn = 4;
 constexpr int kFrameInnerWidth = 72;
 constexpr int kBannerRow = 2;
@@ -112,7 +114,7 @@ void drawBackdropNumeral(Console& con) {
   for (int row = 0; row < static_cast<int>(kNumeralLines.size()); ++row) {
     printLineAt(con, kNumeralRow + row, kNumeralColumn, kNumeralLines[row]);
   }
-  printLineAt(con, 17, 38, "МЕНЮ"_cp);
+  printLineAt(con, 17, 38, translated("МЕНЮ"_tx));
 }
 
 void drawMenuBackdrop(Console& con) {

@@ -25,7 +25,8 @@ NextScreen runNewGame(Game& game) {
   return NextScreen::DayTickFull;
 }
 
-// Runs one screen; screens never call each other, so nothing nests.
+}  // namespace
+
 NextScreen runScreen(Console& con, Game& game, NextScreen screen) {
   switch (screen) {
     case NextScreen::MainMenu:
@@ -49,8 +50,6 @@ NextScreen runScreen(Console& con, Game& game, NextScreen screen) {
   }
   return NextScreen::End;
 }
-
-}  // namespace
 
 void runGame(Console& con, Game& game) {
   for (NextScreen screen = runStartUp(con); screen != NextScreen::End;) {

@@ -4,6 +4,8 @@
 // over the screens, each of which returns the next.
 #include <string_view>
 
+#include "screen/next_screen.h"
+
 struct Console;
 struct Game;
 
@@ -12,3 +14,7 @@ inline constexpr std::string_view kGameModuleName = "VELMOR3";
 
 // Returns when the player leaves the program from the main menu.
 void runGame(Console& con, Game& game);
+
+// Runs one screen and returns the next. Screens never call each other, so
+// nothing nests: runGame is a loop over this from the start-up screens on.
+NextScreen runScreen(Console& con, Game& game, NextScreen screen);

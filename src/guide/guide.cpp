@@ -3,84 +3,69 @@
 
 #include <string>
 
+#include "console/catalog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keyboard.h"
+#include "texts/texts.h"
 
 namespace {
 
-constexpr int kTitleColour = 14;
-constexpr int kMenuColour = 10;
-constexpr int kKeyLabelColour = 12;
-constexpr int kBodyColour = 2;
+constexpr Colour kTitleColour = Colour::Yellow;
+constexpr Colour kMenuColour = Colour::LightGreen;
+constexpr Colour kKeyLabelColour = Colour::LightRed;
+constexpr Colour kBodyColour = Colour::Green;
 
 constexpr int kMenuTopRow = 5;
 constexpr int kKeyLabelColumn = 6;
 constexpr int kBodyTopRow = 3;
 
-constexpr std::array<std::string_view, 2> kSlavesBody = {
-    "     Рабы нужны для выращивания картофеля и зерна. Размножаются рабы раз в"_cp,
-    "неделю (только если их не менее 51-го)."_cp,
-};
-constexpr std::array<std::string_view, 3> kInhabitantsBody = {
-    "     Жители - это свободные люди. ЗА СВОЮ СВОБОДУ ПЛАТЯТ НАЛОГ (если он есть)."_cp,
-    "Жители нужны для выращивания картофеля и зерна. Размножаются раз в неделю"_cp,
-    "(только если их не менее 51-го). Также их размножение зависит от налога."_cp,
-};
-// Kept as is: "найденых", the guide's own spelling; its texts are fixed byte
-// for byte.
-constexpr std::array<std::string_view, 2> kArmyBody = {
-    "     Воины берут в плен рабов и находят сокровища. (От количества воинов"_cp,
-    "зависит количество захваченных в плен рабов и найденых монет)."_cp,
-};
-constexpr std::array<std::string_view, 2> kCropsBody = {
-    "     Картофель и зерно выращиваются рабами и жителями на Ваших землях"_cp,
-    "для продажи."_cp,
-};
-constexpr std::array<std::string_view, 1> kLandBody = {
-    "     На землях рабы и жители выращивают картофель и зерно."_cp,
-};
-// Kept as is: "присоединится", the guide's own spelling; its texts are fixed
-// byte for byte.
-constexpr std::array<std::string_view, 4> kTaxBody = {
-    "     Раз в 4 недели жители платят налог. От процента налога зависит размножение"_cp,
-    "жителей и их отношение к Вам. Так при полном отсутствии налога (т.е. 0%)"_cp,
-    "некоторая часть жителей вполне может присоединится к Вашему войску в качестве"_cp,
-    "добровольцев. А при максимальном налоге (т.е. 100%) может произойти бунт."_cp,
-};
+// Each menu line is this, then the topic's title; the F-key's label is printed
+// over its blanks.
+constexpr std::string_view kMenuLineIndent = "        . ";
 
-// Takes the next key, blocking while none has come.
-std::string nextKey(Console& con) {
-  for (;;) {
-    std::string key = pollKey(con);
-    if (!key.empty()) {
-      return key;
-    }
-    waitForKey(con, std::nullopt);
-  }
-}
+constexpr std::string_view kMenuTitle = "Энциклопедия  Velmor"_tx;
+
+// A title stands in the middle of row 1, a title of odd length one column
+// nearer the left: the Russian titles' columns 31, 33, 38 and 39.
+int centredColumn(std::string_view title) { return 41 - (static_cast<int>(title.size()) + 1) / 2; }
 
 }  // namespace
 
+// Kept as is: "найденых" and "присоединится", the guide's own spelling; its
+// texts are fixed byte for byte.
 const std::array<GuideTopic, 6> kGuideTopics = {{
-    {scan::kF1, "        . Рабы"_cp, "Рабы"_cp, 39, kSlavesBody},
-    {scan::kF2, "        . Жители"_cp, "Жители"_cp, 38, kInhabitantsBody},
-    {scan::kF3, "        . Войско"_cp, "Войско"_cp, 38, kArmyBody},
-    {scan::kF4, "        . Картофель. Зерно"_cp, "Картофель. Зерно"_cp, 33, kCropsBody},
-    {scan::kF5, "        . Земля"_cp, "Земля"_cp, 38, kLandBody},
-    {scan::kF6, "        . Налог"_cp, "Налог"_cp, 38, kTaxBody},
+    {scan::kF1, "Рабы"_tx,
+     "     Рабы нужны для выращивания картофеля и зерна. Размножаются рабы раз в\n"
+     "неделю (только если их не менее 51-го)."_tx},
+    {scan::kF2, "Жители"_tx,
+     "     Жители - это свободные люди. ЗА СВОЮ СВОБОДУ ПЛАТЯТ НАЛОГ (если он есть).\n"
+     "Жители нужны для выращивания картофеля и зерна. Размножаются раз в неделю\n"
+     "(только если их не менее 51-го). Также их размножение зависит от налога."_tx},
+    {scan::kF3, "Войско"_tx,
+     "     Воины берут в плен рабов и находят сокровища. (От количества воинов\n"
+     "зависит количество захваченных в плен рабов и найденых монет)."_tx},
+    {scan::kF4, "Картофель. Зерно"_tx,
+     "     Картофель и зерно выращиваются рабами и жителями на Ваших землях\n"
+     "для продажи."_tx},
+    {scan::kF5, "Земля"_tx, "     На землях рабы и жители выращивают картофель и зерно."_tx},
+    {scan::kF6, "Налог"_tx,
+     "     Раз в 4 недели жители платят налог. От процента налога зависит размножение\n"
+     "жителей и их отношение к Вам. Так при полном отсутствии налога (т.е. 0%)\n"
+     "некоторая часть жителей вполне может присоединится к Вашему войску в качестве\n"
+     "добровольцев. А при максимальном налоге (т.е. 100%) может произойти бунт."_tx},
 }};
 
 void drawGuideMenu(Console& con) {
   clearScreen(con);
   setColour(con, kTitleColour);
-  placeCursor(con, 1, 31);
-  printText(con, "Энциклопедия  Velmor"_cp, PrintEnding::LineEnd);
+  const std::string_view title = translated(kMenuTitle);
+  placeCursor(con, 1, centredColumn(title));
+  printText(con, title, PrintEnding::LineEnd);
 
   setColour(con, kMenuColour);
   placeCursor(con, kMenuTopRow, 1);
   for (const GuideTopic& topic : kGuideTopics) {
-    printText(con, topic.menuLine, PrintEnding::LineEnd);
+    printText(con, std::string(kMenuLineIndent) + std::string(translated(topic.title)), PrintEnding::LineEnd);
   }
 
   setColour(con, kKeyLabelColour);
@@ -109,7 +94,7 @@ const GuideTopic* readGuideMenuKey(Console& con) {
     if (const GuideTopic* topic = topicOfKey(key)) {
       return topic;
     }
-    if (key == std::string_view(&kEscCode, 1)) {
+    if (key == kEscKey) {
       return nullptr;
     }
   }
@@ -118,12 +103,13 @@ const GuideTopic* readGuideMenuKey(Console& con) {
 void showGuideTopic(Console& con, const GuideTopic& topic) {
   clearScreen(con);
   setColour(con, kTitleColour);
-  placeCursor(con, 1, topic.titleColumn);
-  printText(con, topic.title, PrintEnding::LineEnd);
+  const std::string_view title = translated(topic.title);
+  placeCursor(con, 1, centredColumn(title));
+  printText(con, title, PrintEnding::LineEnd);
 
   setColour(con, kBodyColour);
   placeCursor(con, kBodyTopRow, 1);
-  for (const std::string_view line : topic.body) {
+  for (const std::string_view line : textLines(translated(topic.body))) {
     printText(con, line, PrintEnding::LineEnd);
   }
 

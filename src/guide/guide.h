@@ -3,21 +3,21 @@
 // The guide LEXIK: a menu of six topics picked with F1 to F6, one page per
 // topic, any key back to the menu, and Esc on the menu to leave.
 #include <array>
-#include <span>
 #include <string_view>
 
 struct Console;
 
 // The guide's name in its fatal error report.
 inline constexpr std::string_view kGuideModuleName = "LEXIK";
+// The command through which the game starts the guide on F1.
+inline constexpr std::string_view kGuideCommand = "LEXIK.exe";
 
-// One topic page and its line on the menu.
+// One topic page and its line on the menu. The texts are the source texts,
+// shown in the chosen language.
 struct GuideTopic {
-  char keyCode;               // the second character of the F-key's key text
-  std::string_view menuLine;  // its F-key label is printed over the leading blanks
-  std::string_view title;
-  int titleColumn;
-  std::span<const std::string_view> body;
+  char keyCode;            // the second character of the F-key's key text
+  std::string_view title;  // on the page and, after the F-key's label, on the menu
+  std::string_view body;   // lines parted by line breaks
 };
 
 // In menu order, F1 to F6.

@@ -2,9 +2,9 @@
 #include "screen/command_loop.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "console/child.h"
 #include "console/console.h"
@@ -12,16 +12,14 @@
 #include "console/keyboard.h"
 #include "console/pacing.h"
 #include "estate/estate.h"
+#include "guide/guide.h"
+#include "screen/commands.h"
 #include "screen/game_screen.h"
-#include "screen/orders.h"
-#include "screen/pacing.h"
-#include "screen/trading.h"
 
 namespace {
 
 constexpr long kPassesPerDay = 500;
-
-using Command = std::variant<Trade, Order>;
+constexpr Duration kCommandLoopPass = std::chrono::milliseconds(2);  // a day lasts 1 s
 
 // Every character of `keys` is one key text bound to the command; a letter
 // is bound in both cases.
@@ -81,14 +79,6 @@ const Command* boundCommand(std::string_view key) {
   return nullptr;
 }
 
-void carryOut(Console& con, Estate& estate, const Command& command, float freeLand) {
-  if (const Trade* trade = std::get_if<Trade>(&command)) {
-    carryOutTrade(con, estate, *trade, freeLand);
-  } else {
-    carryOutOrder(con, estate, std::get<Order>(command), freeLand);
-  }
-}
-
 bool isGuideKey(std::string_view key) { return key.size() >= 2 && key[1] == ';'; }
 
 }  // namespace
@@ -105,14 +95,18 @@ NextScreen runCommandLoop(Console& con, Game& game) {
     const std::string key = pollKey(con);
     if (key.empty()) {
       // Nothing can change until a key comes: sleep through the idle passes.
-      pass += skipIdlePasses(con, timer, kPassesPerDay - pass);
+      const IdleWake wake = skipIdlePasses(con, timer, kPassesPerDay - pass);
+      if (!wake.keyCame) {
+        break;
+      }
+      pass += wake.advance;
       continue;
     }
-    if (key == std::string_view(&kEscCode, 1)) {
+    if (key == kEscKey) {
       return NextScreen::MainMenu;
     }
     if (const Command* command = boundCommand(key)) {
-      carryOut(con, estate, *command, free);
+      carryOutCommand(con, estate, *command, free);
       // Kept as is: the tax key changes one field only, so it alone leaves the
       // frame as it is; a narrower percentage can leave a stray digit until
       // the next redraw. The live fields below show the new rate at once.
@@ -121,7 +115,7 @@ NextScreen runCommandLoop(Console& con, Game& game) {
       }
     }
     if (isGuideKey(key)) {
-      runChild(con, "LEXIK.exe"_cp);
+      runChild(con, kGuideCommand);
       drawFrame(con);
     }
     // The next pass draws these same values; drawing them now shows the

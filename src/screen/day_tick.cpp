@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/day_tick.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/arith.h"
 #include "console/console.h"
-#include "console/cp866.h"
+#include "console/keyboard.h"
 #include "console/random.h"
 #include "estate/day_rules.h"
 #include "estate/estate.h"
@@ -15,12 +16,13 @@
 #include "estate/saved_game.h"
 #include "estate/tax_rules.h"
 #include "screen/game_screen.h"
+#include "texts/texts.h"
 
 namespace {
 
 void collectTax(Console& con, Estate& estate) {
   const float income = taxIncome(estate);
-  showEstateMessage(con, "Налоги"_cp, {{"Пополнение в казну за счет населения:"_cp, income, "монет."_cp}});
+  showEstateMessage(con, "Налоги"_tx, {{"Пополнение в казну за счет населения:"_tx, income, "монет."_tx}});
   estate.coins = arith::toSingle(static_cast<long double>(estate.coins) + income);
 }
 
@@ -46,56 +48,46 @@ void showTaxMood(Console& con, const Estate& estate) {
   for (const std::string_view text : taxMood(estate.taxRate)) {
     lines.push_back({text, std::nullopt, {}});
   }
-  showEstateMessage(con, "Народ о налогах..."_cp, lines);
+  showEstateMessage(con, "Народ о налогах..."_tx, lines);
 }
 
-bool isKey(const std::string& key, char code) { return key.size() == 1 && key[0] == code; }
-
-// Drawn again and again until any key, which is used up.
+// The end of a refused revolt, drawn in the reminder's light red that the
+// frame leaves set, until any key, which is used up.
 void showDeathScreen(Console& con) {
-  drawFrame(con);  // leaves the light red of the reminder set
-  for (;;) {
-    printLineAt(con, 12, 47, "Кто-то повёлся!!!"_cp);
-    printLineAt(con, 14, 30, "Вам жалко было немного понизить налог?"_cp);
-    printLineAt(con, 15, 30, "Собаке собачья смерть!!! Весь"_cp);
-    printLineAt(con, 16, 30, "трон залит Вашей кровью!!!"_cp);
-    printLineAt(con, 17, 30, "Вот что значит не выполнять требования!!!"_cp);
-    if (!pollKey(con).empty()) {
-      return;
-    }
-    waitForKey(con, std::nullopt);
-  }
+  static constexpr std::array<MessageLine, 4> kLines = {{
+      {"Вам жалко было немного понизить налог?"_tx, std::nullopt, {}},
+      {"Собаке собачья смерть!!! Весь"_tx, std::nullopt, {}},
+      {"трон залит Вашей кровью!!!"_tx, std::nullopt, {}},
+      {"Вот что значит не выполнять требования!!!"_tx, std::nullopt, {}},
+  }};
+  drawFrame(con);
+  drawMessageBox(con, "Кто-то повёлся!!!"_tx, kLines);
+  nextKey(con);
 }
 
 // The rebels' box, drawn again until "y" or "n"; the answer decides whether
 // the game goes on.
 NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
+  const std::array<MessageLine, 4> lines = {{
+      {"Из-за высокого налога жители взбунтовались"_tx, std::nullopt, {}},
+      {"и требуют немедленного его понижения!!!"_tx, std::nullopt, {}},
+      {"А также "_tx, ransom, " монет за Вашу жизнь."_tx},
+      {"Вы согласны с их требованиями (y/n)?"_tx, std::nullopt, {}},
+  }};
   setColour(con, kMessageColour);
   for (;;) {
-    printLineAt(con, 12, 47, "Бунт!!!"_cp);
-    printLineAt(con, 14, 30, "Из-за высокого налога жители взбунтовались"_cp);
-    printLineAt(con, 15, 30, "и требуют немедленного его понижения!!!"_cp);
-    placeCursor(con, 16, 30);
-    printText(con, "А также "_cp, PrintEnding::NoEnd);
-    printNumber(con, ransom, PrintEnding::NoEnd);
-    printText(con, " монет за Вашу жизнь."_cp, PrintEnding::LineEnd);
-    printLineAt(con, 17, 30, "Вы согласны с их требованиями (y/n)?"_cp);
-    const std::string key = pollKey(con);
+    drawMessageBox(con, "Бунт!!!"_tx, lines);
+    const std::string key = nextKey(con);
     // Kept as is: only the lower-case letters answer; "Y", "N" and Esc draw
     // the box again. A refusal ends the game, so only the very letter asked
     // for counts.
-    if (isKey(key, 'y')) {
+    if (key == "y") {
       settleRevolt(estate, ransom);
       return NextScreen::CommandLoop;
     }
-    if (isKey(key, 'n')) {
+    if (key == "n") {
       showDeathScreen(con);
       return NextScreen::MainMenu;
-    }
-    // Drawing again changes nothing on the screen, so waiting here for the
-    // next key is the same as drawing without pause.
-    if (key.empty()) {
-      waitForKey(con, std::nullopt);
     }
   }
 }

@@ -3,40 +3,50 @@
 
 #include <array>
 
+#include "console/catalog.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/line_input.h"
 #include "console/tone.h"
 #include "estate/estate.h"
+#include "texts/texts.h"
 
 namespace {
 
-constexpr int kFrameColour = 2;
-constexpr int kReminderColour = 12;
+constexpr Colour kFrameColour = Colour::Green;
+constexpr Colour kReminderColour = Colour::LightRed;
 
+// The message box's subject and its first line.
+constexpr int kSubjectRow = 12;
+constexpr int kSubjectColumn = 47;
+constexpr int kFirstLineRow = 14;
+constexpr int kLineColumn = 30;
+
+// The rows with words are the catalog's; the rows of box drawing alone are
+// the same in every language.
 constexpr std::array<std::string_view, 23> kFrameRows = {
     "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗"_cp,
-    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║"_cp,
+    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║"_tx,
     "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣"_cp,
-    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║"_cp,
-    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║"_cp,
-    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║"_cp,
-    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║"_cp,
-    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║"_cp,
-    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢"_cp,
-    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║"_cp,
-    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣"_cp,
-    "║                    зерна ║ Тема сообщения :                                  ║"_cp,
-    "║                    монет ╠═══════════════════════════════════════════════════╣"_cp,
+    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║"_tx,
+    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║"_tx,
+    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║"_tx,
+    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║"_tx,
+    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║"_tx,
+    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢"_tx,
+    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║"_tx,
+    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣"_tx,
+    "║                    зерна ║ Тема сообщения :                                  ║"_tx,
+    "║                    монет ╠═══════════════════════════════════════════════════╣"_tx,
     "╠═════════╦════════════════╣                                                   ║"_cp,
-    "║ КЛАВИШИ ║ Налог =        ║                                                   ║"_cp,
-    "╠═════════╝ 6 - Налоги     ║                                                   ║"_cp,
-    "║ 1 - Посадить картофель   ║                                                   ║"_cp,
-    "║ 2 - Посадить зерно       ║                                                   ║"_cp,
-    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣"_cp,
-    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║"_cp,
-    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣"_cp,
-    "║ Esc - Выход в МЕНЮ игры  ║                                                   ║"_cp,
+    "║ КЛАВИШИ ║ Налог =        ║                                                   ║"_tx,
+    "╠═════════╝ 6 - Налоги     ║                                                   ║"_tx,
+    "║ 1 - Посадить картофель   ║                                                   ║"_tx,
+    "║ 2 - Посадить зерно       ║                                                   ║"_tx,
+    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣"_tx,
+    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║"_tx,
+    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣"_tx,
+    "║ Esc - Выход в МЕНЮ игры  ║                                                   ║"_tx,
     "╚══════════════════════════╩═══════════════════════════════════════════════════╝"_cp,
 };
 
@@ -52,12 +62,12 @@ constexpr bool allRowsFullWidth() {
 }
 static_assert(allRowsFullWidth());
 
-constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!"_cp;
+constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!"_tx;
 
 struct LiveField {
   int row;
   int column;
-  int colour;
+  Colour colour;
   float (*value)(const Estate&);
 };
 
@@ -65,29 +75,29 @@ struct LiveField {
 // print form. Setting a field's colour again when it is already set changes
 // nothing, so each field names its own.
 constexpr std::array<LiveField, 23> kLiveFields = {{
-    {2, 6, 14, [](const Estate& e) { return e.year; }},
-    {2, 17, 14, [](const Estate& e) { return e.week; }},
-    {2, 25, 14, [](const Estate& e) { return e.day; }},
-    {4, 2, 10, [](const Estate& e) { return e.land; }},
-    {5, 2, 10, [](const Estate& e) { return freeLand(e); }},
-    {6, 2, 10, [](const Estate& e) { return e.potatoesPlanted; }},
-    {7, 2, 10, [](const Estate& e) { return e.grainPlanted; }},
-    {8, 2, 4, [](const Estate& e) { return e.slaves; }},
-    {9, 2, 4, [](const Estate& e) { return e.inhabitants; }},
-    {10, 2, 4, [](const Estate& e) { return e.warriors; }},
-    {11, 2, 3, [](const Estate& e) { return e.potatoes; }},
-    {12, 2, 3, [](const Estate& e) { return e.grain; }},
-    {13, 2, 14, [](const Estate& e) { return e.coins; }},
-    {4, 41, 14, [](const Estate& e) { return e.stockPotatoes; }},
-    {5, 41, 14, [](const Estate& e) { return e.stockGrain; }},
-    {6, 41, 14, [](const Estate& e) { return e.stockLand; }},
-    {7, 41, 14, [](const Estate& e) { return e.stockSlaves; }},
-    {8, 41, 14, [](const Estate& e) { return e.stockMercenaries; }},
-    {4, 53, 14, [](const Estate& e) { return e.pricePotatoes; }},
-    {5, 53, 14, [](const Estate& e) { return e.priceGrain; }},
-    {6, 53, 14, [](const Estate& e) { return e.priceLand; }},
-    {7, 53, 14, [](const Estate& e) { return e.priceSlaves; }},
-    {8, 53, 14, [](const Estate& e) { return e.priceMercenaries; }},
+    {2, 6, Colour::Yellow, [](const Estate& e) { return e.year; }},
+    {2, 17, Colour::Yellow, [](const Estate& e) { return e.week; }},
+    {2, 25, Colour::Yellow, [](const Estate& e) { return e.day; }},
+    {4, 2, Colour::LightGreen, [](const Estate& e) { return e.land; }},
+    {5, 2, Colour::LightGreen, [](const Estate& e) { return freeLand(e); }},
+    {6, 2, Colour::LightGreen, [](const Estate& e) { return e.potatoesPlanted; }},
+    {7, 2, Colour::LightGreen, [](const Estate& e) { return e.grainPlanted; }},
+    {8, 2, Colour::Red, [](const Estate& e) { return e.slaves; }},
+    {9, 2, Colour::Red, [](const Estate& e) { return e.inhabitants; }},
+    {10, 2, Colour::Red, [](const Estate& e) { return e.warriors; }},
+    {11, 2, Colour::Cyan, [](const Estate& e) { return e.potatoes; }},
+    {12, 2, Colour::Cyan, [](const Estate& e) { return e.grain; }},
+    {13, 2, Colour::Yellow, [](const Estate& e) { return e.coins; }},
+    {4, 41, Colour::Yellow, [](const Estate& e) { return e.stockPotatoes; }},
+    {5, 41, Colour::Yellow, [](const Estate& e) { return e.stockGrain; }},
+    {6, 41, Colour::Yellow, [](const Estate& e) { return e.stockLand; }},
+    {7, 41, Colour::Yellow, [](const Estate& e) { return e.stockSlaves; }},
+    {8, 41, Colour::Yellow, [](const Estate& e) { return e.stockMercenaries; }},
+    {4, 53, Colour::Yellow, [](const Estate& e) { return e.pricePotatoes; }},
+    {5, 53, Colour::Yellow, [](const Estate& e) { return e.priceGrain; }},
+    {6, 53, Colour::Yellow, [](const Estate& e) { return e.priceLand; }},
+    {7, 53, Colour::Yellow, [](const Estate& e) { return e.priceSlaves; }},
+    {8, 53, Colour::Yellow, [](const Estate& e) { return e.priceMercenaries; }},
 }};
 
 }  // namespace
@@ -97,15 +107,15 @@ void drawFrame(Console& con) {
   int row = 1;
   for (const std::string_view text : kFrameRows) {
     placeCursor(con, row++, 1);
-    printText(con, text, PrintEnding::LineEnd);
+    printText(con, translated(text), PrintEnding::LineEnd);
   }
   setColour(con, kReminderColour);
   placeCursor(con, 22, 30);
-  printText(con, kReminder, PrintEnding::LineEnd);
+  printText(con, translated(kReminder), PrintEnding::LineEnd);
 }
 
 void drawLiveFields(Console& con, const Estate& estate) {
-  setColour(con, 14);
+  setColour(con, Colour::Yellow);
   placeCursor(con, 15, 20);
   printNumber(con, taxPercentage(estate), PrintEnding::NoEnd);
   printText(con, "%  "_cp, PrintEnding::LineEnd);
@@ -116,38 +126,35 @@ void drawLiveFields(Console& con, const Estate& estate) {
   }
 }
 
+void drawMessageBox(Console& con, std::string_view subject, std::span<const MessageLine> lines) {
+  placeCursor(con, kSubjectRow, kSubjectColumn);
+  printText(con, translated(subject), PrintEnding::LineEnd);
+  int row = kFirstLineRow;
+  for (const MessageLine& line : lines) {
+    placeCursor(con, row++, kLineColumn);
+    printText(con, translated(line.before), PrintEnding::NoEnd);
+    if (line.number) {
+      printNumber(con, *line.number, PrintEnding::NoEnd);
+    }
+    printText(con, translated(line.after), PrintEnding::LineEnd);
+  }
+}
+
 void showEstateMessage(Console& con, std::string_view subject, const std::vector<MessageLine>& lines) {
   setColour(con, kMessageColour);
   for (;;) {
-    placeCursor(con, 12, 47);
-    printText(con, subject, PrintEnding::LineEnd);
-    int row = 14;
-    for (const MessageLine& line : lines) {
-      placeCursor(con, row++, 30);
-      printText(con, line.before, PrintEnding::NoEnd);
-      if (line.number) {
-        printNumber(con, *line.number, PrintEnding::NoEnd);
-      }
-      printText(con, line.after, PrintEnding::LineEnd);
-    }
-    const std::string key = pollKey(con);
-    if (key == std::string_view(&kEscCode, 1)) {
+    drawMessageBox(con, subject, lines);
+    if (nextKey(con) == kEscKey) {
       return;
-    }
-    // Drawing again changes nothing on the screen, so waiting here for the
-    // next key is the same as drawing without pause.
-    if (key.empty()) {
-      waitForKey(con, std::nullopt);
     }
   }
 }
 
 float askQuantity(Console& con, std::string_view subject) {
   setColour(con, kMessageColour);
-  placeCursor(con, 12, 47);
-  printText(con, subject, PrintEnding::LineEnd);
-  placeCursor(con, 14, 30);
-  return inputNumber(con, "Сколько"_cp, QuestionMark::Added);
+  drawMessageBox(con, subject, {});
+  placeCursor(con, kFirstLineRow, kLineColumn);
+  return inputNumber(con, translated("Сколько"_tx), QuestionMark::Added);
 }
 
 void errorTone(Console& con) { playTone(con, 500, 0.1f); }

@@ -282,6 +282,14 @@ TEST_F(Keyboard, BreakKeyIsThrownByPollAndDiscardsTypeAhead) {
   EXPECT_TRUE(con.keyboard.typeAhead.empty());
 }
 
+TEST_F(Keyboard, NextKeyWaitsForAKeyAndTakesOnlyThatOne) {
+  const TimePoint start = platform.now();
+  platform.type("ab", 30ms);
+  EXPECT_EQ(nextKey(con), "a");
+  EXPECT_EQ(platform.now() - start, 30ms);
+  EXPECT_EQ(pollKey(con), "b");
+}
+
 TEST_F(Keyboard, WaitForKeyGivesUpAtItsDeadline) {
   const TimePoint deadline = platform.now() + 5ms;
   platform.type("k", 20ms);

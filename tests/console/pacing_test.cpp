@@ -25,7 +25,11 @@ std::vector<KeyRead> runPasses(Console& con, long passes, Duration step) {
   for (long pass = 1; pass <= passes;) {
     std::string key = pollKey(con);
     if (key.empty()) {
-      pass += skipIdlePasses(con, timer, passes - pass);
+      const IdleWake wake = skipIdlePasses(con, timer, passes - pass);
+      if (!wake.keyCame) {
+        break;
+      }
+      pass += wake.advance;
     } else {
       reads.push_back({pass, std::move(key)});
       nextPass(con, timer);
@@ -80,6 +84,17 @@ TEST_F(Pacing, AKeyAfterTheLastPassIsLeftForLater) {
   t.platform.type("x", 1500ms);
   EXPECT_TRUE(runPasses(con, 500, 2ms).empty());
   EXPECT_EQ(pollKey(con), "");
+}
+
+TEST_F(Pacing, HeldPassesLetTheirTimeGoByAndLeaveTheKeysWaiting) {
+  PassTimer timer = startPasses(con, 1ms);
+  const TimePoint start = t.platform.now();
+  t.platform.type("k", 100ms);
+  holdPasses(con, timer, 500);
+  EXPECT_EQ(t.platform.now(), start + 500ms);
+  nextPass(con, timer);
+  EXPECT_EQ(t.platform.now(), start + 501ms);  // pass 501 follows on time
+  EXPECT_EQ(pollKey(con), "k");
 }
 
 TEST_F(Pacing, SlowPassesCatchUpAndABlockRestartsTheClock) {

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ios>
 #include <memory>
 #include <set>
 #include <string>
@@ -344,6 +346,30 @@ TEST_F(TextFiles, AFailedWriteKeepsTheOldFileByteForByte) {
   EXPECT_EQ(dir.read("GAME.SAV"), old);
   EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"GAME.SAV"});  // no temporary left behind
   EXPECT_EQ(con.file.mode, TextFile::Mode::Closed);
+}
+
+TEST_F(TextFiles, AStoreThatCannotKeepTheFilesEndsTheProgramByItsFailure) {
+  const struct {
+    std::error_code failure;
+    std::string_view message;
+  } cases[] = {
+      {std::make_error_code(std::errc::no_space_on_device), kDiskFull},
+      {std::make_error_code(std::errc::io_error), kDeviceIoError},
+      {std::make_error_code(std::errc::permission_denied), kPathFileAccessError},
+      // Another kind of failure, whose number only happens to be ENOSPC's.
+      {std::error_code(ENOSPC, std::iostream_category()), kDeviceIoError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure.message());
+    t.platform.keepFailure = c.failure;
+    EXPECT_EQ(errorOf([&] {
+                openForWriting(con, "game.sav");
+                closeAllFiles(con);
+              }).message,
+              c.message);
+    EXPECT_EQ(errorOf([&] { deleteFile(con, "game.sav"); }).message, c.message);
+    EXPECT_EQ(con.file.mode, TextFile::Mode::Closed);
+  }
 }
 
 TEST_F(TextFiles, AbandoningDropsAnUnfinishedFile) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e/game_session.h"
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 #include "support/test_console.h"
 
 namespace {
@@ -202,9 +202,12 @@ TEST_F(DemoTest, CtrlZIsNoKeyAndTheProgramGoesOnInRawMode) {
   ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
   screen.send("ab\x1a");
   ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ab")) << screen.dump();
-  screen.pumpFor(100ms);
+  // Keys are taken in order: once the next one shows, Ctrl-Z has been dealt
+  // with.
+  screen.send("c");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: abc")) << screen.dump();
   EXPECT_TRUE(isRaw(screen.modes()));
-  screen.send("cd\r");
+  screen.send("d\r");
   ASSERT_TRUE(screen.waitForTextAt(22, 1, "Вы ввели: abcd")) << screen.dump();
   EXPECT_TRUE(screen.waitForExit().has_value());
 }
@@ -212,10 +215,12 @@ TEST_F(DemoTest, CtrlZIsNoKeyAndTheProgramGoesOnInRawMode) {
 TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints) {
   // A shell with job control runs the demo as its own job, so the stop takes;
   // it notes the stop where the cursor was left, then waits for a line
-  // before it brings the job back.
+  // before it brings the job back. The shell names the job by its command
+  // as written, here a variable, so that its note fits one row wherever the
+  // build folder lies.
   const auto shell = folder.path() / "job.sh";
-  std::ofstream(shell) << "#!/bin/sh\nset -m\n'" << programPath("console_demo").string()
-                       << "'\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
+  std::ofstream(shell) << "#!/bin/sh\nset -m\ndemo='" << programPath("console_demo").string()
+                       << "'\n\"$demo\"\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
   std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
   PtyScreen screen(shell);
   awaitPicture(screen);
@@ -259,7 +264,9 @@ TEST_F(DemoTest, SmallTerminalShowsANoticeKeepsKeysAndRepaintsWhenLargeAgain) {
   ASSERT_TRUE(screen.waitForText("Terminal too small: need 80x25, have 60x20")) << screen.dump();
   EXPECT_FALSE(screen.waitForText("Налоги", 0ms));
   screen.send("\r");  // waits in the type-ahead meanwhile
-  screen.pumpFor(200ms);
+  // The notice follows a size that is still too small, after the key came.
+  screen.resize(20, 70);
+  ASSERT_TRUE(screen.waitForText("Terminal too small: need 80x25, have 70x20")) << screen.dump();
   EXPECT_FALSE(screen.waitForText("Строка: ", 0ms));
   screen.resize(25, 80);
   ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
@@ -271,18 +278,24 @@ TEST_F(DemoTest, ChildProgramGetsTheStartUpModesAndTheCursorComesBackFromIt) {
   PtyScreen screen(programPath("console_demo"));
   awaitPicture(screen);
   screen.send("c");  // `stty -a; read answer` from row 8
-  ASSERT_TRUE(screen.waitForText("icanon")) << screen.dump();
+  // stty writes a line at a time, and its last ends in "extproc": a key typed
+  // before that would be echoed into the middle of its output.
+  ASSERT_TRUE(e2e::waitUntil(screen, [&] {
+    const CursorPosition at = screen.cursor();
+    return at.column == 1 && at.row > 1 && screen.rowText(at.row - 1).find("extproc") != std::string::npos;
+  })) << screen.dump();
   const std::string childScreen = screen.dump();
+  EXPECT_NE(childScreen.find(" icanon"), std::string::npos) << childScreen;
   EXPECT_EQ(childScreen.find("-icanon"), std::string::npos) << childScreen;
   EXPECT_EQ(childScreen.find("-isig"), std::string::npos) << childScreen;
   EXPECT_TRUE(screen.cursor().visible);
   EXPECT_TRUE(isRestored(screen.modes()));
 
   // The child echoes, in cooked mode; it ends with its line.
-  screen.send("hi");
-  ASSERT_TRUE(screen.waitForText("hi")) << screen.dump();
   const int childRow = screen.cursor().row;
   ASSERT_LT(childRow, 25);
+  screen.send("hi");
+  ASSERT_TRUE(screen.waitForTextAt(childRow, 1, "hi")) << screen.dump();
   screen.send("\r");
 
   // The demo reads the cursor where Enter left it and prints from there,

@@ -8,9 +8,6 @@
 namespace e2e {
 namespace {
 
-// Found by the build in the architecture's library folder.
-constexpr const char* kFakeTimeLibrary = VELMOR_FAKETIME_LIBRARY;
-
 bool containsPercent(const PtyScreen& screen) {
   return screen.text(15, 20, 8).find('%') != std::string::npos;
 }
@@ -18,18 +15,10 @@ bool containsPercent(const PtyScreen& screen) {
 }  // namespace
 
 PtyOptions frozenClockOptions(std::string_view time, const std::filesystem::path& folder) {
-  if (!std::filesystem::exists(kFakeTimeLibrary)) {
-    throw std::runtime_error(std::string("libfaketime is not installed: ") + kFakeTimeLibrary);
+  if (!canFreezeClock()) {
+    throw std::runtime_error("the build found no libfaketime to freeze the clock with");
   }
-  PtyOptions options;
-  options.environment = {
-      std::string("LD_PRELOAD=") + kFakeTimeLibrary,
-      "FAKETIME=" + std::string(time),
-      "FAKETIME_DONT_FAKE_MONOTONIC=1",
-      "TZ=UTC",
-  };
-  options.workingDirectory = folder;
-  return options;
+  return PtyOptions{frozenClock(time), folder};
 }
 
 PtyScreen startVelmor(const std::filesystem::path& folder, std::string_view time) {

@@ -16,28 +16,17 @@
 #include <span>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
-#include "support/time_factor.h"
+#include "pty/pty_screen.h"
+#include "pty/time_factor.h"
 
 namespace e2e {
 
-// Frozen times of day (libfaketime's FAKETIME form, read as UTC). They were
-// found once with the project's own rules on the headless console: for each
-// candidate 12:MM:SS.CC (SS in steps of 7, CC in steps of 13) a new game ran
-// 21 day ticks with `clockTime` at the candidate, and before each tick the
-// day's `eventRoll` was drawn from a copy of the generator; a candidate
-// qualified when no roll fell in 1 to 10. The roll depends on nothing of the
-// Estate, and the generator's low 8 bits, which survive every re-seeding,
-// depend only on the number of draws since the program started, so what the
-// player does changes no roll.
-//
-// Both guarantee that days 1 to 21 of a run bring no event (day 22 is week 4,
-// whose tax message waits for Esc), a load that continues the run included.
-// kQuietTime draws a first market of 4096 potatoes at 12 coins, 9947 grain at
-// 5, 7448 sotkas at 7, 332 slaves at 151 and 1500 mercenaries at 33, so 100
-// coins buy a few potatoes; kOtherQuietTime draws 7840 potatoes at 6.
-inline constexpr std::string_view kQuietTime = "2026-01-01 12:00:00.52";
-inline constexpr std::string_view kOtherQuietTime = "2026-01-01 12:00:00.65";
+// Frozen times of day (libfaketime's FAKETIME form, read as UTC), from
+// tests/data/frozen_times.txt, which says how they were found: days 1 to 21
+// of a run bring no event at either. kQuietTime draws a first market of 4096
+// potatoes at 12 coins, so 100 coins buy a few.
+inline constexpr std::string_view kQuietTime = VELMOR_QUIET_TIME;
+inline constexpr std::string_view kOtherQuietTime = VELMOR_OTHER_QUIET_TIME;
 
 inline constexpr std::string_view kEsc = "\x1b";
 inline constexpr std::string_view kEnter = "\r";

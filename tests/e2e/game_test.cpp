@@ -107,8 +107,21 @@ struct GameTest : ::testing::Test {
   TempDir folder;  // the game's working folder, for its saves and scratch file
 };
 
-TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
-  PtyScreen screen = startVelmor(folder.path());
+// What the game frame says in one language.
+struct Edition {
+  std::vector<std::string> arguments;  // the game's command line
+  std::array<std::string, 23> frame;
+  std::string_view reminder;
+  Shown tax;                 // the tax's caption and its first rate
+  std::string_view taxWord;  // which no screen but the game's shows
+};
+
+// A new game's first screen: the frame of the edition's language, with the
+// numbers of the first day in their places and colours; Esc leaves it.
+void expectNewGameScreen(const TempDir& folder, const Edition& edition) {
+  PtyOptions options = frozenClockOptions(kQuietTime, folder.path());
+  options.arguments = edition.arguments;
+  PtyScreen screen(programPath("velmor"), options);
   ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
   ASSERT_TRUE(startNewGame(screen)) << screen.dump();
 
@@ -139,7 +152,7 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   // What rows 1 to 23 must show, glyph by glyph, and in which colour.
   std::vector<std::vector<std::string>> glyphs;
   std::vector<std::vector<int>> colours;
-  for (const std::string& line : kGameFrame) {
+  for (const std::string& line : edition.frame) {
     glyphs.push_back(glyphsOf(line));
     ASSERT_EQ(glyphs.back().size(), 80u) << line;
     colours.emplace_back(80, 2);
@@ -151,7 +164,7 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
       colours[row - 1][column - 1 + i] = colour;
     }
   };
-  overlay(22, 30, kReminder, 12);
+  overlay(22, 30, edition.reminder, 12);
   for (const Field& field : fields) {
     overlay(field.row, field.column, field.text, field.colour);
   }
@@ -169,11 +182,20 @@ TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
   }
   EXPECT_TRUE(blank(screen, 24, 1, 80));
   EXPECT_TRUE(blank(screen, 25, 1, 80));
-  EXPECT_EQ(screen.text(15, 13, 12), "Налог = 50 %");
+  EXPECT_EQ(screen.text(edition.tax.row, edition.tax.column, glyphCount(edition.tax.text)), edition.tax.text);
 
   ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
   EXPECT_TRUE(showsAt(screen, 23, 1, "Version 2.01", 5));
-  EXPECT_FALSE(screen.waitForText("Налог", 0ms)) << screen.dump();
+  EXPECT_FALSE(screen.waitForText(edition.taxWord, 0ms)) << screen.dump();
+}
+
+TEST_F(GameTest, NewGameShowsTheFrameAndTheFirstDaysNumbersInTheirColours) {
+  expectNewGameScreen(folder, {{}, kGameFrame, kReminder, {15, 13, "Налог = 50 %"}, "Налог"});
+}
+
+TEST_F(GameTest, InEnglishNewGameShowsTheEnglishFrameCellForCell) {
+  expectNewGameScreen(
+      folder, {{"--language=en"}, goldenGameFrame("en/"), kEnglishReminder, {15, 15, "Tax = 50 %"}, "Tax"});
 }
 
 // The numbers of a saved-game file, in their order.
@@ -250,6 +272,93 @@ TEST_F(GameTest, SavedGameRoundTripsThroughARealFileAndResumesOnTheNextDay) {
   if (week == 1) {
     EXPECT_EQ(numberAt(screen, 4, 41, 11), stock - 1);  // the saved market
   }
+}
+
+// The first number of a field from `column`, as the screen shows it.
+std::string numberFrom(const PtyScreen& screen, int row, int column) {
+  const std::string text = screen.text(row, column, 14);
+  const std::size_t end = text.find(' ', 1);
+  return text.substr(0, end == std::string::npos ? text.size() : end);
+}
+
+// The numbers of the live fields that stay within a week: the year, the
+// week, the estate's column and the market.
+std::vector<std::string> weekFields(const PtyScreen& screen) {
+  std::vector<std::string> numbers = {numberFrom(screen, 2, 6), numberFrom(screen, 2, 17)};
+  for (int row = 4; row <= 13; ++row) {
+    numbers.push_back(numberFrom(screen, row, 2));
+  }
+  for (int row = 4; row <= 8; ++row) {
+    numbers.push_back(numberFrom(screen, row, 41));
+    numbers.push_back(numberFrom(screen, row, 53));
+  }
+  return numbers;
+}
+
+// The same keys in Russian and in English under the same frozen clock: the
+// autosave of the second week, which the weekly step writes whatever the
+// pace of the test, is one file byte for byte, and each language loads the
+// other's into the same game.
+TEST_F(GameTest, BothLanguagesSaveTheSameGameAndLoadEachOthersFile) {
+  struct Run {
+    std::string language;
+    std::filesystem::path folder;
+    std::unique_ptr<PtyScreen> screen;
+  };
+  std::array<Run, 2> runs = {{{"ru", folder.path() / "ru", nullptr}, {"en", folder.path() / "en", nullptr}}};
+  std::vector<PtyScreen*> screens;
+  for (Run& run : runs) {
+    std::filesystem::create_directory(run.folder);
+    PtyOptions options = frozenClockOptions(kQuietTime, run.folder);
+    options.arguments = {"--language=" + run.language};
+    run.screen = std::make_unique<PtyScreen>(programPath("velmor"), options);
+    screens.push_back(run.screen.get());
+  }
+  ASSERT_TRUE(reachMainMenu(screens)) << screens[0]->dump() << screens[1]->dump();
+  for (Run& run : runs) {
+    PtyScreen& screen = *run.screen;
+    // The autosave on: Enter changes the value after the option's name.
+    screen.send("o");
+    ASSERT_TRUE(eventuallyShows(screen, {{12, 31, "AUTOSAVE.SAV :"}}));
+    const std::string off = screen.text(12, 46, 4);
+    screen.send(kEnter);
+    ASSERT_TRUE(waitUntil(screen, [&] { return screen.text(12, 46, 4) != off; })) << screen.dump();
+    ASSERT_TRUE(escapeToMenu(screen)) << screen.dump();
+    ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+    screen.send("e");  // a potato for 12 coins
+    ASSERT_TRUE(eventuallyShows(screen, {{11, 2, " 6 "}, {13, 2, " 88 "}}));
+  }
+  for (Run& run : runs) {
+    ASSERT_TRUE(waitUntil(*run.screen, [&] { return run.screen->text(2, 17, 3) == " 2 "; }))
+        << run.screen->dump();
+    ASSERT_TRUE(escapeToMenu(*run.screen)) << run.screen->dump();
+  }
+
+  const std::string russian = folder.read("ru/AUTOSAVE.SAV");
+  const std::string english = folder.read("en/AUTOSAVE.SAV");
+  EXPECT_EQ(english, russian);
+  const std::vector<std::string> numbers = numbersOf(russian);
+  ASSERT_EQ(numbers.size(), 26u) << russian;
+  EXPECT_EQ(numbers[0], "88");  // coins
+  EXPECT_EQ(numbers[6], "6");   // potatoes
+  EXPECT_EQ(numbers[10], "2");  // week
+  EXPECT_EQ(numbers[11], "1");  // day
+
+  // Each run loads the other language's file.
+  std::filesystem::copy_file(runs[1].folder / "AUTOSAVE.SAV", runs[0].folder / "OTHER.SAV");
+  std::filesystem::copy_file(runs[0].folder / "AUTOSAVE.SAV", runs[1].folder / "OTHER.SAV");
+  std::vector<std::vector<std::string>> loaded;
+  for (Run& run : runs) {
+    PtyScreen& screen = *run.screen;
+    screen.send("l");
+    ASSERT_TRUE(eventuallyShows(screen, {{3, 33, "   LOAD GAME:   "}}));
+    screen.send("other\r");
+    ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+    loaded.push_back(weekFields(screen));
+  }
+  EXPECT_EQ(loaded[0], loaded[1]);
+  EXPECT_EQ(loaded[0][1], " 2");    // week
+  EXPECT_EQ(loaded[0][11], " 88");  // coins
 }
 
 TEST_F(GameTest, ACyrillicSaveNameIsAReadableFileNameAndLoadsAgain) {
@@ -361,6 +470,40 @@ TEST_F(GameTest, FirstMarketIsDrawnFromTheFrozenTimeOfDay) {
   const std::vector<std::string> expected = {marketRow(4096, 12), marketRow(9947, 5), marketRow(7448, 7),
                                              marketRow(332, 151), marketRow(1500, 33)};
   EXPECT_EQ(markets[0], expected);
+}
+
+// A terminal too small for the picture holds the game, however long: the
+// days stand still, and go on once the picture can be shown again.
+TEST_F(GameTest, NoDayPassesWhileTheTerminalIsTooSmall) {
+  using Clock = std::chrono::steady_clock;
+  PtyScreen screen = startVelmor(folder.path());
+  ASSERT_TRUE(reachMainMenu(screen)) << screen.dump();
+  ASSERT_TRUE(startNewGame(screen)) << screen.dump();
+  auto daysShown = [&] {
+    return (std::stoi(screen.text(2, 17, 3)) - 1) * 7 + std::stoi(screen.text(2, 25, 3));
+  };
+
+  const int before = daysShown();
+  const auto lookedBefore = Clock::now();
+  screen.resize(20, 60);
+  ASSERT_TRUE(screen.waitForText("Terminal too small")) << screen.dump();
+  const auto held = Clock::now();
+  // Time is the subject: six game days' worth with the game held.
+  constexpr auto kHold = 6s;
+  screen.pumpFor(kHold);
+  const auto shownAgain = Clock::now();
+  screen.resize(25, 80);
+  ASSERT_TRUE(awaitGameScreen(screen)) << screen.dump();
+  const int after = daysShown();
+  const auto lookedAfter = Clock::now();
+
+  // Outside the hold a day lasts its second; the day in progress at the
+  // start of each stretch may end at once, and one more may have been ticked
+  // but not yet shown. A slow machine only makes the stretches longer.
+  const auto unheld = (held - lookedBefore) + (lookedAfter - shownAgain);
+  const int most = static_cast<int>(unheld / 1s) + 3;
+  EXPECT_LE(after - before, most) << "day " << before << " before, day " << after << " after the hold";
+  EXPECT_GE(after, before);
 }
 
 }  // namespace

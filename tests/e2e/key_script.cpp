@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "e2e/game_session.h"
+#include "pty/time_factor.h"
 #include "support/golden.h"
-#include "support/time_factor.h"
 
 namespace e2e {
 namespace {
@@ -20,6 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kScriptDir = VELMOR_SCRIPT_DIR;
+// The language a run is in when it names none.
+constexpr std::string_view kSourceLanguage = "ru";
 
 std::vector<std::string> linesOf(const std::string& name) {
   std::ifstream in(std::string(kScriptDir) + "/" + name, std::ios::binary);
@@ -66,18 +68,23 @@ int glyphCount(std::string_view text) {
 
 struct Step {
   int line = 0;
+  std::string language;            // the only language it is for; empty for all
   std::vector<std::string> words;  // the words before the quoted text
   std::string text;                // between the first and the last double quote
   std::string after;               // the word after it, if any
 };
 
 Step parse(int number, const std::string& line) {
-  Step step{number, {}, {}, {}};
+  Step step{number, {}, {}, {}, {}};
   const std::size_t open = line.find('"');
   const std::size_t close = line.rfind('"');
   std::istringstream head(line.substr(0, open));
   for (std::string word; head >> word;) {
     step.words.push_back(word);
+  }
+  if (!step.words.empty() && step.words[0].size() > 1 && step.words[0].ends_with(':')) {
+    step.language = step.words[0].substr(0, step.words[0].size() - 1);
+    step.words.erase(step.words.begin());
   }
   if (open != std::string::npos) {
     if (close == open) {
@@ -100,15 +107,16 @@ bool isCheck(const Step& step) {
 struct Run {
   PtyScreen& screen;
   std::string name;
+  std::string goldenFolder;  // the language's folder of tests/golden, empty for the source language
   std::vector<std::string> seen;
   std::size_t matched = 0;
 
-  // Each screen stands far longer than a slice, until a key or the next phase.
+  // The screen keeps every screen the output passes through, however late
+  // the reads come.
   void pump(std::chrono::milliseconds slice = 10ms) {
     screen.pumpFor(slice);
-    std::string now = goldenForm(screen);
-    if (seen.empty() || seen.back() != now) {
-      seen.push_back(std::move(now));
+    for (std::string& shown : screen.takeScreens()) {
+      seen.push_back(std::move(shown));
     }
   }
 
@@ -161,8 +169,9 @@ struct Run {
       return true;
     }
     // screen FILE N
-    why = "not screen " + step.words.at(2) + " of " + step.words.at(1);
-    return goldenForm(screen) == goldenScreens(step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
+    why = "not screen " + step.words.at(2) + " of " + goldenFolder + step.words.at(1);
+    return screen.dumpWithColours() ==
+           goldenScreens(goldenFolder + step.words.at(1)).at(std::stoul(step.words.at(2)) - 1);
   }
 
   ::testing::AssertionResult await(const std::vector<Step>& checks) {
@@ -190,7 +199,7 @@ struct Run {
   }
 
   ::testing::AssertionResult golden(const Step& step) {
-    const std::vector<std::string> screens = goldenScreens(step.words.at(1));
+    const std::vector<std::string> screens = goldenScreens(goldenFolder + step.words.at(1));
     const std::string& range = step.words.at(2);
     const std::size_t dash = range.find('-');
     const std::size_t first = std::stoul(range.substr(0, dash));
@@ -208,8 +217,8 @@ struct Run {
           break;
         }
         if (std::chrono::steady_clock::now() >= giveUp) {
-          return failure(step, "golden screen " + std::to_string(n) + " of " + step.words.at(1) +
-                                   " did not show in order");
+          return failure(step, "golden screen " + std::to_string(n) + " of " + goldenFolder +
+                                   step.words.at(1) + " did not show in order");
         }
         pump();
       }
@@ -262,24 +271,12 @@ struct Run {
 
 }  // namespace
 
-std::string goldenForm(const PtyScreen& screen) {
-  std::string out;
-  for (int row = 1; row <= 25; ++row) {
-    out += screen.rowText(row) + "\n";
-  }
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const int colour = screen.colour(row, column);
-      out += screen.glyph(row, column) == " " ? '.' : colour < 0 ? '?' : "0123456789ABCDEF"[colour];
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name) {
-  Run run{screen, std::string(name), {}, 0};
-  run.seen.push_back(goldenForm(screen));
+::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name, std::string_view language) {
+  const std::string_view runLanguage = language.empty() ? kSourceLanguage : language;
+  Run run{
+      screen, std::string(name), runLanguage == kSourceLanguage ? "" : std::string(language) + "/", {}, 0};
+  run.seen.push_back(screen.dumpWithColours());
+  screen.keepScreens();
   const std::vector<std::string> lines = linesOf(run.name);
   std::vector<Step> checks;
   const auto flush = [&]() {
@@ -289,7 +286,8 @@ std::string goldenForm(const PtyScreen& screen) {
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Step step = parse(static_cast<int>(i + 1), lines[i]);
-    if (step.words.empty() || step.words[0].starts_with('#')) {
+    if (step.words.empty() || step.words[0].starts_with('#') ||
+        (!step.language.empty() && step.language != runLanguage)) {
       continue;
     }
     if (isCheck(step)) {

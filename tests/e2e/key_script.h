@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 
 namespace e2e {
 
-// The screen in the golden form of tests/golden: 25 rows of glyphs, 25 rows
-// of colours ('.' for a blank, '?' outside the palette).
-std::string goldenForm(const PtyScreen& screen);
-
 // Runs tests/scripts/`name` from the program's start; fails with the
-// script's line and the screen at the first step that does not hold.
-::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name);
+// script's line and the screen at the first step that does not hold. For a
+// program run in another language than the source, `language` names it: the
+// golden screens are then those of tests/golden/`language`/, and the steps
+// of that language run in place of the source language's.
+::testing::AssertionResult runKeyScript(PtyScreen& screen, std::string_view name,
+                                        std::string_view language = {});
 
 }  // namespace e2e

@@ -12,10 +12,10 @@
 #include <csignal>
 #include <memory>
 
-#include "e2e/pty_screen.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
 #include "faults/fault_support.h"
+#include "pty/pty_screen.h"
 #include "support/test_console.h"
 
 namespace {

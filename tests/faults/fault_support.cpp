@@ -2,24 +2,20 @@
 #include "faults/fault_support.h"
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "e2e/pty_screen.h"
-#include "support/time_factor.h"
+#include "pty/pty_screen.h"
+#include "pty/time_factor.h"
 
 namespace fs = std::filesystem;
 
@@ -87,95 +83,35 @@ std::chrono::microseconds cpuTimeOf(pid_t pid) {
   return std::chrono::microseconds(ticks * 1'000'000 / ::sysconf(_SC_CLK_TCK));
 }
 
-BarePty::BarePty(const fs::path& folder) {
-  const std::string path = programPath("velmor").string();
-  const std::string where = folder.string();
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) {
-    throw std::runtime_error("forkpty failed");
-  }
-  if (pid_ == 0) {
-    ::setenv("TERM", "xterm-256color", 1);
-    ::unsetenv("COLORTERM");
-    if (::chdir(where.c_str()) != 0) {
-      ::_exit(126);
-    }
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-}
-
-BarePty::~BarePty() {
-  if (!reaped_) {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  if (master_ >= 0) {
-    ::close(master_);
-  }
-}
-
-void BarePty::send(std::string_view bytes) {
-  while (!bytes.empty() && master_ >= 0) {
-    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+BarePty::BarePty(const fs::path& folder)
+    : game_({{programPath("velmor").string()}, {"TERM=xterm-256color", "COLORTERM"}, folder}) {}
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Reads what the master has within `wait`, adding it to `seen` if given;
-// true when something came.
-bool readOnce(int master, int waitMs, std::string* seen = nullptr) {
-  pollfd fd{master, POLLIN, 0};
-  if (::poll(&fd, 1, waitMs) <= 0) {
-    return false;
-  }
-  char buffer[65536];
-  const ssize_t n = ::read(master, buffer, sizeof buffer);
-  if (n > 0 && seen != nullptr) {
-    seen->append(buffer, static_cast<std::size_t>(n));
-  }
-  return n > 0;
+std::chrono::milliseconds leftUntil(std::chrono::steady_clock::time_point until) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
 }
 
 }  // namespace
 
 void BarePty::drain(std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;
-  while (master_ >= 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left <= 0ms) {
-      return;
-    }
-    readOnce(master_, static_cast<int>(std::min(left, 20ms).count()));
+  std::string dropped;
+  for (auto left = leftUntil(until); left > 0ms && !game_.closed(); left = leftUntil(until)) {
+    game_.read(std::min(left, 20ms), dropped);
+    dropped.clear();
   }
 }
 
 bool BarePty::awaitOutput(std::chrono::milliseconds timeout, std::string_view bytes) {
   const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
   std::string seen;
-  while (master_ >= 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left <= 0ms) {
-      return false;
-    }
-    if (readOnce(master_, static_cast<int>(std::min(left, 20ms).count()), &seen) &&
-        seen.find(bytes) != std::string::npos) {
+  for (auto left = leftUntil(until); left > 0ms && !game_.closed(); left = leftUntil(until)) {
+    const std::size_t before = seen.size();
+    game_.read(std::min(left, 20ms), seen);
+    if (seen.size() > before && seen.find(bytes) != std::string::npos) {
       return true;
     }
     // Only a piece as long as `bytes` can still begin a match.
@@ -189,54 +125,41 @@ bool BarePty::awaitOutput(std::chrono::milliseconds timeout, std::string_view by
 std::optional<std::string> BarePty::drainUntilAppears(FolderWatch& watch, std::string_view prefix,
                                                       std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
+  std::string dropped;
   for (;;) {
     if (auto name = watch.takeAppeared(prefix)) {
       return name;
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left = leftUntil(until);
     if (left <= 0ms) {
       return std::nullopt;
     }
-    std::array<pollfd, 2> fds{{{watch.fd(), POLLIN, 0}, {master_, POLLIN, 0}}};
+    std::array<pollfd, 2> fds{{{watch.fd(), POLLIN, 0}, {game_.fd(), POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) {
       continue;
     }
     if (fds[1].revents & POLLIN) {
-      char buffer[65536];
-      [[maybe_unused]] const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      game_.read(0ms, dropped);
+      dropped.clear();
     }
   }
 }
 
-termios BarePty::modes() const {
-  termios modes{};
-  ::tcgetattr(master_, &modes);
-  return modes;
-}
-
-void BarePty::closeTerminal() {
-  ::close(master_);
-  master_ = -1;
-}
-
-std::optional<ChildEnd> BarePty::waitForEnd(std::chrono::milliseconds timeout) {
+std::optional<ProgramEnd> BarePty::waitForEnd(std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + scaledDeadline(timeout);
+  std::string dropped;
   for (;;) {
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
-      reaped_ = true;
-      const auto cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-      return ChildEnd{status, cpu};
+    if (auto end = game_.end()) {
+      return end;
     }
-    if (std::chrono::steady_clock::now() >= until) {
+    if (leftUntil(until) <= 0ms) {
       return std::nullopt;
     }
-    if (master_ < 0 || !readOnce(master_, 5)) {
+    const std::size_t before = dropped.size();
+    if (game_.closed() || !game_.read(5ms, dropped) || dropped.size() == before) {
       ::poll(nullptr, 0, 2);
     }
+    dropped.clear();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "pty/pty_process.h"
 #include "support/read_only_mount.h"
 
 class PtyScreen;
@@ -41,13 +42,6 @@ class FolderWatch {
   std::deque<std::string> appeared_;
 };
 
-// How a child program ended: its wait status and the processor time it used
-// in all.
-struct ChildEnd {
-  int status = 0;
-  std::chrono::microseconds cpu{};
-};
-
 // Processor time a running process has used so far.
 std::chrono::microseconds cpuTimeOf(pid_t pid);
 
@@ -57,12 +51,9 @@ std::chrono::microseconds cpuTimeOf(pid_t pid);
 class BarePty {
  public:
   explicit BarePty(const std::filesystem::path& folder);
-  ~BarePty();
-  BarePty(const BarePty&) = delete;
-  BarePty& operator=(const BarePty&) = delete;
 
-  pid_t pid() const { return pid_; }
-  void send(std::string_view bytes);
+  pid_t pid() const { return game_.pid(); }
+  void send(std::string_view bytes) { game_.send(bytes); }
   // Reads and drops output for `duration`.
   void drain(std::chrono::milliseconds duration);
   // Reads until output has come that holds `bytes` (any output, when
@@ -73,15 +64,13 @@ class BarePty {
   // while, so the program never waits on a full terminal.
   std::optional<std::string> drainUntilAppears(FolderWatch& watch, std::string_view prefix,
                                                std::chrono::milliseconds timeout);
-  termios modes() const;
-  void closeTerminal();
+  termios modes() const { return game_.modes(); }
+  void closeTerminal() { game_.closeTerminal(); }
   // Waits for the program's end, reading output while the terminal is open.
-  std::optional<ChildEnd> waitForEnd(std::chrono::milliseconds timeout);
+  std::optional<ProgramEnd> waitForEnd(std::chrono::milliseconds timeout);
 
  private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
+  PtyProcess game_;
 };
 
 // Keys that end the intro's 13 phases at once: one key each.

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
 #include "faults/fault_support.h"
+#include "pty/pty_screen.h"
+#include "pty/time_factor.h"
 #include "support/test_console.h"
-#include "support/time_factor.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <csignal>
 
 #include "e2e/game_session.h"
-#include "e2e/pty_screen.h"
 #include "faults/fault_support.h"
+#include "pty/pty_screen.h"
 #include "support/test_console.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "e2e/pty_screen.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
 #include "faults/fault_support.h"
+#include "pty/pty_screen.h"
+#include "pty/time_factor.h"
 #include "support/test_console.h"
-#include "support/time_factor.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_P(TerminalGone, TheGameEndsAtOnceAndLeavesNoFileBehind) {
   std::printf("%s: ended %lld ms after the loss, using %lld ms of processor time\n", loss.name,
               static_cast<long long>(took.count()), static_cast<long long>(cpuAfter.count()));
   EXPECT_LT(took, scaledDeadline(1s));
-  EXPECT_LT(cpuAfter, 250ms) << "processor time after the loss";
+  EXPECT_LT(cpuAfter, scaledDeadline(250ms)) << "processor time after the loss";
   EXPECT_TRUE(endedRightly(loss, end->status)) << "wait status " << end->status;
   if (!loss.closeTerminal) {
     EXPECT_TRUE(isRestored(game.modes()));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 #include "support/test_console.h"
 
 namespace {
@@ -32,8 +32,9 @@ const std::string kEsc = "\x1b";
 // frozen time of day seeds the game's chance at a moment whose first days
 // bring none.
 std::vector<std::string> quietEnvironment() {
-  return {"PATH=/usr/bin:/bin", "LD_PRELOAD=" VELMOR_FAKETIME_LIBRARY, "FAKETIME=2026-01-01 09:15:00.00",
-          "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+  std::vector<std::string> environment = frozenClock("2026-01-01 09:15:00.00");
+  environment.emplace_back("PATH=/usr/bin:/bin");
+  return environment;
 }
 
 // Any key ends a phase of the intro; the main menu ignores the spare ones.

@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +19,7 @@
 #include "console/headless.h"
 #include "estate/estate.h"
 #include "screen/command_loop.h"
+#include "support/estate_fixture.h"
 
 // Remembers every subject that appeared at row 12, column 47 of a presented
 // screen (a prompt or a message), and counts the waits for keys.
@@ -89,84 +88,6 @@ struct Day {
 // A lone Esc becomes a key only when the rest of a sequence has not come
 // within the wait; these bytes make the key at `at`.
 inline Duration escArrival(Duration at) { return at - kEscapeWait; }
-
-// An estate in the middle of a game with a market that offers everything.
-inline Estate marketDay() {
-  Estate e;
-  e.coins = 1000;
-  e.land = 30;
-  e.slaves = 20;
-  e.warriors = 10;
-  e.inhabitants = 100;
-  e.grain = 50;
-  e.potatoes = 40;
-  e.year = 2;
-  e.week = 10;
-  e.day = 3;
-  e.pricePotatoes = 10;
-  e.priceGrain = 20;
-  e.priceSlaves = 50;
-  e.priceMercenaries = 40;
-  e.priceLand = 30;
-  e.stockGrain = 100;
-  e.stockPotatoes = 100;
-  e.stockSlaves = 100;
-  e.stockLand = 100;
-  e.stockMercenaries = 100;
-  e.taxRate = 0.5f;
-  return e;
-}
-
-using Changes = std::vector<std::pair<float Estate::*, float>>;
-
-inline Estate with(Estate e, const Changes& changes) {
-  for (const auto& [field, value] : changes) {
-    e.*field = value;
-  }
-  return e;
-}
-
-inline constexpr std::array<const char*, 26> kFieldNames = {
-    "coins",
-    "land",
-    "slaves",
-    "warriors",
-    "inhabitants",
-    "grain",
-    "potatoes",
-    "grainPlanted",
-    "potatoesPlanted",
-    "year",
-    "week",
-    "day",
-    "grainHarvestWeek",
-    "potatoesHarvestWeek",
-    "pricePotatoes",
-    "priceGrain",
-    "priceSlaves",
-    "priceMercenaries",
-    "priceLand",
-    "stockGrain",
-    "stockPotatoes",
-    "stockSlaves",
-    "stockLand",
-    "stockMercenaries",
-    "taxRate",
-    "armyOnCampaign",
-};
-
-// The fields in which two estates differ, empty when they are the same.
-inline std::string differences(const Estate& actual, const Estate& expected) {
-  std::ostringstream out;
-  for (std::size_t i = 0; i < kPersistedFields.size(); ++i) {
-    const float a = actual.*kPersistedFields[i];
-    const float b = expected.*kPersistedFields[i];
-    if (a != b) {
-      out << kFieldNames[i] << " is " << a << ", expected " << b << "; ";
-    }
-  }
-  return out.str();
-}
 
 // One command in one day: the Estate before, the keys typed at the start of
 // the day, and what follows.

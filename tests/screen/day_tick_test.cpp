@@ -17,6 +17,7 @@
 #include "estate/saved_game.h"
 #include "estate/tax_rules.h"
 #include "screen/game_screen.h"
+#include "support/day_roll.h"
 #include "support/test_console.h"
 
 namespace {
@@ -34,26 +35,14 @@ struct Tick {
 
   Estate& estate() { return game.estate; }
 
-  // The tick re-seeds from the clock and keeps only bits 0 to 7 of the
-  // state, so those two decide its draws. Returns the draws it will make.
+  // Returns the draws the next tick will make.
   DayDraws arrangeRoll(float roll) {
-    for (int second = 0; second < 60; ++second) {
-      for (int hundredths = 0; hundredths < 100; ++hundredths) {
-        const TimeOfDay time{12, 0, second, hundredths};
-        for (std::uint32_t low = 0; low < 256; ++low) {
-          Generator generator{low};
-          reseed(generator, time);
-          const DayDraws draws = drawDay(generator, game.estate);
-          if (draws.eventRoll == roll) {
-            t.platform.clockTime = time;
-            t.con.generator.state = low;
-            return draws;
-          }
-        }
-      }
+    const std::optional<DayDraws> draws = arrangeDayRoll(t.platform, t.con, game.estate, roll);
+    if (!draws) {
+      ADD_FAILURE() << "no clock gives roll " << roll;
+      return {};
     }
-    ADD_FAILURE() << "no clock gives roll " << roll;
-    return {};
+    return *draws;
   }
 
   NextScreen run(float roll = kNoEvent, TickEntry entry = TickEntry::Plain) {

@@ -10,7 +10,9 @@
 #include "console/cp866.h"
 #include "estate/estate.h"
 #include "support/game_frame.h"
+#include "support/language_choice.h"
 #include "support/test_console.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -57,6 +59,20 @@ TEST(GameFrame, DrawsTwentyThreeGreenRowsAndTheRedReminderOverThem) {
   EXPECT_EQ(t.row(25), std::string(80, 'x'));
   EXPECT_EQ(t.colourAt(24, 1), 5);
   EXPECT_EQ(t.con.colour, 12);
+}
+
+// The same frame cell for cell with the English captions: the rows of
+// tests/golden/en/game_frame.txt.
+TEST(GameFrame, InEnglishDrawsTheRowsOfTheEnglishFrame) {
+  LanguageChoice english(*languageOfCode(languages(), "en"));
+  TestConsole t;
+  drawFrame(t.con);
+  const std::array<std::string, 23> frame = goldenGameFrame("en/");
+  for (int r = 1; r <= 23; ++r) {
+    EXPECT_EQ(t.row(r), frame[r - 1]) << "row " << r;
+  }
+  EXPECT_EQ(t.text(22, 30, static_cast<int>(kEnglishReminder.size())), kEnglishReminder);
+  EXPECT_EQ(t.colourAt(22, 30), 12);
 }
 
 TEST(GameFrame, RedrawingBlanksTheLiveFieldsAndTheMessageArea) {

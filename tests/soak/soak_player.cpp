@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "soak/soak_player.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
-#include <stdexcept>
 
 #include "console/arith.h"
 #include "console/console.h"
@@ -19,9 +17,9 @@
 #include "console/text_file.h"
 #include "estate/estate.h"
 #include "estate/saved_game.h"
-#include "screen/command_loop.h"
-#include "screen/day_tick.h"
+#include "frontend/program_flow.h"
 #include "screen/game_screen.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -74,7 +72,10 @@ class SoakPlatform final : public Platform {
       } else if (!timeout) {
         keys_.type(answer());
       } else if (playing && !message) {
-        keys_.type(commandKey(), nextKeyDelay());
+        // One draw after the other, in the same order whatever order a
+        // compiler evaluates arguments in, so the same seed plays the same.
+        const Duration delay = nextKeyDelay();
+        keys_.type(commandKey(), delay);
       }
     }
     return keys_.readKeyBytes(timeout);
@@ -98,7 +99,7 @@ class SoakPlatform final : public Platform {
     ++figures_.guideRuns;
     return ChildOutcome{};
   }
-  int keepFiles() override { return 0; }
+  std::error_code keepFiles() override { return {}; }
 
   void violation(const std::string& what) {
     ++figures_.violations;
@@ -231,34 +232,15 @@ class SoakPlatform final : public Platform {
   HeadlessPlatform keys_;  // the script of keys and the virtual clock
 };
 
-// A fresh folder, on a memory file system where there is one, as the
-// current folder for the soak's life: the weekly scratch file costs little
-// there.
-class SoakFolder {
- public:
-  SoakFolder() : previous_(fs::current_path()) {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "velmor-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-    fs::current_path(path_);
-  }
-  ~SoakFolder() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  SoakFolder(const SoakFolder&) = delete;
-  SoakFolder& operator=(const SoakFolder&) = delete;
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
-
 bool isWhole(float value) { return std::nearbyint(value) == value; }
+
+// Adds the bytes of the saved game `name` to the digest.
+void digestSavedGame(SoakFigures& figures, std::string_view name) {
+  std::ifstream in(fileSystemName(name), std::ios::binary);
+  for (char c; in.get(c);) {
+    figures.savedGamesDigest = (figures.savedGamesDigest ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
+  }
+}
 
 class Soak {
  public:
@@ -290,23 +272,25 @@ class Soak {
         next = NextScreen::NewGame;
       }
     }
+    writeSavedGame(con_, game_.estate, kSaveName);
+    digestSavedGame(figures_, kSaveName);
   }
 
  private:
+  // The program flow's own screens, with the soak's bookkeeping around them.
+  // The soak does not play the menu: from it, the player saves and loads.
   NextScreen step(NextScreen next) {
     switch (next) {
       case NextScreen::NewGame:
-        startNewGame(game_.estate);
         game_.autosaveOn = static_cast<float>(figures_.games % 2);
         platform_.wild = figures_.games % 3 == 2;
         ticksThisGame_ = 0;
         ++figures_.games;
-        return NextScreen::DayTickFull;
+        return runScreen(con_, game_, next);
       case NextScreen::DayTickFull:
       case NextScreen::DayTickPlain: {
         platform_.phase = SoakPlatform::Phase::DayTick;
-        const NextScreen after =
-            runDayTick(con_, game_, next == NextScreen::DayTickFull ? TickEntry::Full : TickEntry::Plain);
+        const NextScreen after = runScreen(con_, game_, next);
         ++ticksThisGame_;
         ++figures_.days;
         figures_.longestGame = std::max(figures_.longestGame, ticksThisGame_);
@@ -319,7 +303,7 @@ class Soak {
       }
       case NextScreen::CommandLoop: {
         platform_.phase = SoakPlatform::Phase::CommandLoop;
-        const NextScreen after = runCommandLoop(con_, game_);
+        const NextScreen after = runScreen(con_, game_, next);
         if (after == NextScreen::MainMenu) {
           return saveAndLoad();
         }
@@ -337,6 +321,7 @@ class Soak {
     ++figures_.menuVisits;
     const Estate before = game_.estate;
     writeSavedGame(con_, game_.estate, kSaveName);
+    digestSavedGame(figures_, kSaveName);
     Estate loaded;
     readSavedGame(con_, loaded, kSaveName);
     for (float Estate::*field : kPersistedFields) {
@@ -402,6 +387,7 @@ class Soak {
   // the tick's year turn.
   void checkAutosave() {
     ++figures_.autosavesChecked;
+    digestSavedGame(figures_, kAutosaveName);
     const Estate& e = game_.estate;
     Estate saved;
     readSavedGame(con_, saved, kAutosaveName);
@@ -427,7 +413,9 @@ class Soak {
 }  // namespace
 
 SoakFigures runSoak(const SoakOptions& options) {
-  const SoakFolder folder;
+  // On a memory file system where there is one: the weekly scratch file costs
+  // little there.
+  const TempDir folder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
   SoakFigures figures;
   Soak(options, figures).run();
   return figures;

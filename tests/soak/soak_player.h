@@ -25,6 +25,9 @@ struct SoakFigures {
   long tones = 0;
   long violations = 0;
   std::vector<std::string> firstViolations;  // the first few, described
+  // Of the bytes of every saved game as it was written, the saves, the
+  // autosaves and the Estate at the end, in their order (FNV-1a).
+  std::uint64_t savedGamesDigest = 14695981039346656037u;
 
   double years() const { return static_cast<double>(days) / 364.0; }
 };

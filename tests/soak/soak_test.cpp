@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "soak/soak_player.h"
+#include "support/language_choice.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -21,6 +23,25 @@ TEST(Soak, TwentyYearsOfRandomPlayKeepTheInvariants) {
   EXPECT_GT(figures.guideRuns, 0);
   EXPECT_GT(figures.autosavesChecked, 0);
   EXPECT_GT(figures.frameChecks, figures.days);
+}
+
+// The language changes nothing of the game: the same player (the same keys at
+// the same moments) meets the same chance, the same events, revolts and
+// deaths, and writes the same saved games byte for byte.
+TEST(Soak, ThreeYearsInEnglishAreTheSameGameAsInRussian) {
+  const SoakFigures russian = runSoak(SoakOptions{3, 1});
+  SoakFigures english;
+  {
+    LanguageChoice choice(*languageOfCode(languages(), "en"));
+    english = runSoak(SoakOptions{3, 1});
+  }
+  EXPECT_EQ(russian.violations, 0) << describe(russian);
+  EXPECT_EQ(describe(english), describe(russian));
+  EXPECT_EQ(english.savedGamesDigest, russian.savedGamesDigest);
+  EXPECT_GT(russian.menuVisits, 0);
+  EXPECT_GT(russian.autosavesChecked, 0);
+  EXPECT_GT(russian.revoltsSettled, 0);
+  EXPECT_GT(russian.deaths, 0);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ std::string TestConsole::text(int r, int column, int length) const {
   return cp866::toUtf8(codes);
 }
 
-TempDir::TempDir() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmor-test-XXXXXX").string();
+TempDir::TempDir(const std::filesystem::path& base) : previous_(std::filesystem::current_path()) {
+  std::string pattern = (base / "velmor-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     throw std::runtime_error("mkdtemp failed");
   }

@@ -22,10 +22,11 @@ struct TestConsole {
   int colourAt(int r, int column) const { return cellAt(con, r, column).colour; }
 };
 
-// Makes a new empty folder the current directory for the life of the object.
+// Makes a new empty folder in `base` the current directory for the life of
+// the object.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

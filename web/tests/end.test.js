@@ -3,17 +3,11 @@
 // page offers a new run, which starts from the intro; the break key ends with
 // its report; and a game that waits for a key sets no timer at all.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openSession, reachMainMenu, screenText, showsMainMenu, startNewGame } from './harness.js';
+import { longWait, newGame, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession } from './harness.js';
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
 const status = (game) => game.page.evaluate(() => document.getElementById('status').textContent);
 const startOffered = (game) => game.page.evaluate(() => !document.getElementById('start').hidden);
@@ -47,10 +41,7 @@ test('Esc from the menu ends the run, the menu stays, and the page starts a new 
 });
 
 test('the break key ends the game with its report and a key', async () => {
-  const game = await session.newPage();
-  await game.start();
-  await reachMainMenu(game);
-  await startNewGame(game);
+  const game = await newGame(session);
   await game.page.keyboard.down('Control');
   await game.page.keyboard.press('c');
   await game.page.keyboard.up('Control');
@@ -64,10 +55,7 @@ test('the break key ends the game with its report and a key', async () => {
 });
 
 test('the break key in the guide ends the guide alone, and the game goes on', async () => {
-  const game = await session.newPage();
-  await game.start();
-  await reachMainMenu(game);
-  await startNewGame(game);
+  const game = await newGame(session);
   await game.press('F1');
   await game.waitForText(10, 6, 'F6');
   await game.page.keyboard.down('Control');
@@ -88,10 +76,10 @@ test('waiting for a key at the menu sets no timer', async () => {
   const game = await session.newPage();
   await game.start();
   await reachMainMenu(game);
+  // The menu waits for a key alone: once the title's last timer has run,
+  // none is left to wake the page, however long the menu stands.
+  await game.page.waitForFunction(() => window.pendingPageTimers.size === 0, { timeout: longWait });
   const before = await game.page.evaluate(() => window.pageTimers);
-  // The menu waits for a key alone; a second of it must pass without a timer.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  assert.equal(await game.page.evaluate(() => window.pageTimers), before);
   // While the game plays, it paces its passes with timers.
   await startNewGame(game);
   assert.ok(await game.page.evaluate(() => window.pageTimers) > before);

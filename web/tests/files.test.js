@@ -4,22 +4,15 @@
 // object shows them, and a full store that refuses a save with the terminal
 // edition's report while the previous save stays whole.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openSession, reachMainMenu, screenText, showsMainMenu, startNewGame } from './harness.js';
+import { at, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession } from './harness.js';
 
 // The first market at the frozen time of day (see tests/e2e/game_session.h).
 const potatoes = { stock: 4096, price: 12 };
-const at = (screen, row, column, length) => screen.text[row - 1].slice(column - 1, column - 1 + length);
 const text = (bytes) => Buffer.from(bytes).toString('latin1');
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
 // From the menu: S, the name, Enter, and the menu again.
 async function save(game, name) {

@@ -7,11 +7,9 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import {
-  goldenDir, openSession, reachMainMenu, readGoldenScreens, screenText, startNewGame,
-} from './harness.js';
+import { at, goldenDir, newGame, readGoldenScreens, screenText, useSession } from './harness.js';
 import { runKeyScript } from './scripts.js';
 
 const gameFrame = readFileSync(join(goldenDir, 'game_frame.txt'), 'utf8').split('\n').slice(0, 23);
@@ -19,23 +17,8 @@ const reminder = 'Содержание одного человека стоит 
 // The first market at the frozen time of day (see tests/e2e/game_session.h).
 const potatoes = { stock: 4096, price: 12 };
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
-async function newGame() {
-  const game = await session.newPage();
-  await game.start();
-  await reachMainMenu(game);
-  await startNewGame(game);
-  return game;
-}
-
-const at = (screen, row, column, length) => screen.text[row - 1].slice(column - 1, column - 1 + length);
 const number = (value) => ` ${value} `;
 
 // Glyphs and colours of rows 1 to 23: the frame in green, with the reminder
@@ -69,7 +52,7 @@ function expectedFirstDay(screen) {
 }
 
 test('a new game shows the frame and the first day\'s numbers in their colours', async () => {
-  const game = await newGame();
+  const game = await newGame(session);
   const screen = await game.screen();
   const expected = expectedFirstDay(screen);
   assert.deepEqual(screen.text.slice(0, 23), expected.text);
@@ -91,7 +74,7 @@ test('a new game and a short session of trades, as in the terminal', async () =>
 });
 
 test('a purchase the treasury cannot pay sounds the error tone and changes nothing', async () => {
-  const game = await newGame();
+  const game = await newGame(session);
   const before = await game.tones();
   await game.press('i'); // one slave at 151 coins, with 100 in the treasury
   const tones = await game.waitForTones(before.length + 1);
@@ -120,7 +103,7 @@ test('F1 opens the guide in the page; every topic and Esc lead back to the game'
 });
 
 test('the browser\'s own keys stay with the game and the page stays', async () => {
-  const game = await newGame();
+  const game = await newGame(session);
   const page = game.page;
   // Each key event is looked at once its dispatch is over.
   await page.evaluate(() => {

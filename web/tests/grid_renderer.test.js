@@ -5,18 +5,12 @@
 // every cell edge; and the cursor where the buffer has it, shaped as the
 // program asks.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openSession, reachMainMenu, showsMainMenu, startNewGame } from './harness.js';
+import { reachMainMenu, showsMainMenu, startNewGame, useSession } from './harness.js';
 import { checkPicture } from './picture.js';
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
 // The cursor overlay against the buffer's cursor, in cells.
 function cursorPlace() {

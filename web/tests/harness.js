@@ -5,17 +5,19 @@
 // widget's buffer as the same 80x25 dump (text and colour layer) that the
 // terminal edition's tests read through libvterm.
 //
-//   const session = await openSession();
-//   const page = await session.newPage();
-//   await page.start();
-//   await page.waitForScreen((s) => s.text[16].includes('МЕНЮ'));
-//   await page.press('n');
-//   await session.close();
+//   const session = useSession(); // one browser for the file's tests
+//   test('...', async () => {
+//     const game = await session.newPage();
+//     await game.start();
+//     await game.waitForScreen((s) => s.text[16].includes('МЕНЮ'));
+//     await game.press('n');
+//   });
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -27,10 +29,22 @@ export const goldenDir = join(sourceDir, 'tests', 'golden');
 // Debian's headless browser (scripts/deps.sh web installs it).
 export const browserPath = '/usr/lib/chromium/chromium-headless-shell';
 
-// The wall clock frozen at this time (UTC), the monotonic clock left to run,
-// as the terminal edition's tests run under faketime. Its first days bring no
-// event: see tests/e2e/game_session.h.
-export const quietTime = '2026-01-01T12:00:00.520Z';
+// The frozen times of day of both editions' tests, in libfaketime's form
+// (tests/data/frozen_times.txt says what each brings), and as the page's
+// clock takes them: the wall clock frozen at that instant (UTC), the
+// monotonic clock left to run, as the terminal edition's tests run under
+// faketime.
+const frozenTimes = new Map(readFileSync(join(sourceDir, 'tests', 'data', 'frozen_times.txt'), 'utf8')
+  .split('\n').filter((line) => /^[a-z]/.test(line)).map((line) => line.split(/ (.*)/s).slice(0, 2)));
+export const fakeTime = (name) => frozenTimes.get(name);
+export const pageTime = (name) => `${fakeTime(name).replace(' ', 'T')}0Z`;
+export const quietFakeTime = fakeTime('quiet');
+// Its first days bring no event.
+export const quietTime = pageTime('quiet');
+
+// The sixteen colours of the PC text screen, by PC colour number.
+export const vgaPalette = readFileSync(join(sourceDir, 'data', 'vga_palette.txt'), 'utf8')
+  .split('\n').filter((line) => /^#[0-9A-F]{6}$/.test(line));
 
 // Generous, for a machine that runs many tests at once.
 export const longWait = 20000;
@@ -80,15 +94,26 @@ function pageSetUp(frozenMillis, countTimers) {
     }
     window.Date = FrozenDate;
   }
-  // Timers the page's own scripts set, the widget's aside.
+  // Timers the page's own scripts set, the widget's aside: how many in all,
+  // and those still to run.
   window.pageTimers = 0;
+  window.pendingPageTimers = new Set();
   const setTimer = window.setTimeout;
-  if (countTimers) {
-    window.setTimeout = function (...args) {
-      if (/page\.js|velmor\.js/.test(new Error().stack)) window.pageTimers += 1;
-      return setTimer.apply(this, args);
-    };
-  }
+  const clearTimer = window.clearTimeout;
+  window.setTimeout = function (callback, ...rest) {
+    if (!countTimers || !/page\.js|velmor\.js/.test(new Error().stack)) return setTimer.call(this, callback, ...rest);
+    window.pageTimers += 1;
+    const id = setTimer.call(this, (...args) => {
+      window.pendingPageTimers.delete(id);
+      return typeof callback === 'function' ? callback(...args) : undefined;
+    }, ...rest);
+    window.pendingPageTimers.add(id);
+    return id;
+  };
+  window.clearTimeout = function (id) {
+    window.pendingPageTimers.delete(id);
+    return clearTimer.call(this, id);
+  };
   window.recordedTones = [];
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
@@ -112,8 +137,7 @@ function pageSetUp(frozenMillis, countTimers) {
 // else the PC colour 0-F; '?' for a colour outside the VGA palette, '!' for a
 // background that is not black), and the cursor.
 function readScreen() {
-  const vga = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+  const vga = window.vgaPalette;
   const buffer = window.velmor.term.buffer.active;
   const text = [];
   const colours = [];
@@ -211,8 +235,16 @@ class GamePage {
     await this.page.keyboard.press(key);
   }
 
+  // Keys one by one; a character without a key of its own (a Cyrillic
+  // letter) comes as typed text.
   async type(text) {
-    for (const key of text) await this.page.keyboard.press(key);
+    for (const key of text) {
+      if (key >= ' ' && key <= '~') {
+        await this.page.keyboard.press(key);
+      } else {
+        await this.page.keyboard.sendCharacter(key);
+      }
+    }
   }
 
   // The program's exit status, once it has ended.
@@ -248,16 +280,28 @@ class GamePage {
     return this.page.evaluate((n, b) => window.velmor.files.write(n, new Uint8Array(b)), name, bytes);
   }
 
+  // Reloads the page; the browser's question before leaving a game in play
+  // is answered yes.
   async reload() {
-    await this.page.reload({ waitUntil: 'load' });
+    const leave = (dialog) => {
+      if (dialog.type() === 'beforeunload') dialog.accept();
+    };
+    this.page.on('dialog', leave);
+    try {
+      await this.page.reload({ waitUntil: 'load' });
+    } finally {
+      this.page.off('dialog', leave);
+    }
     await this.ready();
   }
 }
 
 // A browser with a profile of its own (so its store starts empty and lasts
 // across reloads) and the site served on one address.
-// `site`: the folder served, build/web unless a test builds a site of its own.
-export async function openSession({ frozenTime = quietTime, site = siteDir } = {}) {
+// `site`: the folder served, build/web unless a test builds a site of its own;
+// `language`: the browser's language (navigator.language), English unless
+// given.
+export async function openSession({ frozenTime = quietTime, site = siteDir, language = 'en-US' } = {}) {
   assert.ok(existsSync(browserPath),
     `no browser at ${browserPath}: the browser tests need it (scripts/deps.sh web installs it)`);
   const server = await serveSite(site);
@@ -266,7 +310,7 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
     executablePath: browserPath,
     headless: 'shell',
     userDataDir: profile,
-    args: ['--no-sandbox'],
+    args: ['--no-sandbox', `--lang=${language}`, `--accept-lang=${language}`],
   });
   const address = `http://127.0.0.1:${server.address().port}/`;
   const frozenMillis = frozenTime === null ? null : Date.parse(frozenTime);
@@ -274,23 +318,24 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
   return {
     address,
     browser,
-    // Makes the store of the site's origin full, a quota just above what it
-    // holds, and returns a new page on it. The store takes a new quota only
-    // once it has been closed, which it does a little while (about 2 s) after
-    // its last page; and what it holds shrinks now and then as it tidies up.
-    // So the pages are closed, the quota set, and a probe writes a file of
-    // its own until that is refused (when it is not, it is taken out of the
-    // store again), each time after leaving the store alone for longer than
-    // that while.
+    // Makes the store of the site's origin full and returns a new page on
+    // it. The quota is a byte, far below what the store holds: what it holds
+    // shrinks now and then as it tidies up, which must never make room
+    // again. The store takes a new quota only once it has been closed, which it does a
+    // while (about 2 s) after its last page, and nothing tells when: so the
+    // pages are closed, the quota set, and a probe writes a file of its own
+    // until that is refused (when it is not, it is taken out of the store
+    // again), each time after leaving the store alone for longer than that
+    // while. The pause is that idle time itself: a probe's page would keep
+    // the store open.
     async fillStore() {
       for (const page of await browser.pages()) await page.close();
       // The quota lasts as long as the page whose session set it.
       this.control = await browser.newPage();
       const cdp = await this.control.createCDPSession();
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
       const giveUp = Date.now() + 4 * longWait;
       for (;;) {
-        const { usage } = await cdp.send('Storage.getUsageAndQuota', { origin });
-        await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 10 });
         await new Promise((resolve) => setTimeout(resolve, 3000));
         const game = await this.newPage();
         try {
@@ -316,17 +361,22 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
     async emptyStore() {
       await this.control.close();
     },
-    // `beforeLoad(page)` runs before the page is opened (the benchmark's probes).
-    async newPage({ beforeLoad = null, countTimers = true } = {}) {
+    // `beforeLoad(page)` runs before the page is opened (the benchmark's probes);
+    // `query` follows the site's address ('?lang=en'); `countTimers: false`
+    // leaves the page's timers unwrapped, as the benchmark measures them.
+    async newPage({ beforeLoad = null, query = '', countTimers = true } = {}) {
       const page = await browser.newPage();
       await page.setViewport(viewport);
       await page.emulateTimezone('UTC');
       await page.evaluateOnNewDocument(pageSetUp, frozenMillis, countTimers);
       await page.evaluateOnNewDocument(`window.readScreen = ${readScreen}`);
+      await page.evaluateOnNewDocument((colours) => {
+        window.vgaPalette = colours;
+      }, vgaPalette.map((colour) => parseInt(colour.slice(1), 16)));
       const errors = [];
       page.on('pageerror', (error) => errors.push(error));
       if (beforeLoad) await beforeLoad(page);
-      await page.goto(address, { waitUntil: 'load' });
+      await page.goto(address + query, { waitUntil: 'load' });
       await page.bringToFront(); // the keys go to the page in front
       const game = new GamePage(page);
       game.errors = errors;
@@ -341,8 +391,29 @@ export async function openSession({ frozenTime = quietTime, site = siteDir } = {
   };
 }
 
+// One session for all the tests of a file: opened before the first, closed
+// after the last. The object stands for the session once it is open.
+export function useSession(options = {}) {
+  let session = null;
+  before(async () => {
+    session = await openSession(options);
+  });
+  after(async () => {
+    await session?.close();
+  });
+  return new Proxy({}, {
+    get(target, key) {
+      const value = session[key];
+      return typeof value === 'function' ? value.bind(session) : value;
+    },
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Steps shared by the tests, as the terminal edition's tests have them.
+
+// `length` characters of a row from `column` (both from 1).
+export const at = (screen, row, column, length) => screen.text[row - 1].slice(column - 1, column - 1 + length);
 
 export function showsMainMenu(screen) {
   return screen.text[16].slice(37, 41) === 'МЕНЮ' && screen.text[22].startsWith('Version 2.01');
@@ -371,6 +442,15 @@ export async function startNewGame(game) {
   await game.press('n');
   return game.waitForScreen((s) => s.text[12].slice(1, 6) === ' 100 ' && s.text[1].includes('Год 1'),
     'the first day of a new game');
+}
+
+// A new page of `session` played to the first day of a new game.
+export async function newGame(session) {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  await startNewGame(game);
+  return game;
 }
 
 // The golden screens of a file in tests/golden: screens of 25 text rows and

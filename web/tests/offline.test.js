@@ -5,7 +5,7 @@
 // cache only once no game runs in the page, never mixing two builds.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -35,6 +35,21 @@ async function waitForWorker(page, build = null) {
 }
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// A copy of the built site, and its service worker written again over it as
+// the build does, after a change.
+function copySite() {
+  const site = mkdtempSync(join(tmpdir(), 'velmor-site-'));
+  cpSync(siteDir, site, { recursive: true });
+  rebuild(site);
+  return site;
+}
+
+function rebuild(site) {
+  execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${join(sourceDir, 'web', 'sw.js.in')}`,
+    '-P', join(sourceDir, 'web', 'make_sw.cmake')]);
+  return /const build = '([0-9a-f]+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+}
 
 test('the manifest names the game with a black theme, standalone, and icons of the sizes asked for', async () => {
   const session = await openSession();
@@ -89,11 +104,7 @@ test('loaded once, the game starts and plays with the network gone', async () =>
 });
 
 test('a new build takes over once no game runs, and its cache replaces the old one whole', async () => {
-  const site = mkdtempSync(join(tmpdir(), 'velmor-site-'));
-  cpSync(siteDir, site, { recursive: true });
-  const rebuild = () => execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${join(sourceDir, 'web', 'sw.js.in')}`,
-    '-P', join(sourceDir, 'web', 'make_sw.cmake')]);
-  rebuild();
+  const site = copySite();
   const session = await openSession({ site });
   try {
     const game = await session.newPage();
@@ -104,8 +115,7 @@ test('a new build takes over once no game runs, and its cache replaces the old o
 
     // The next build, with one file changed, while the game runs.
     appendFileSync(join(site, 'page.js'), '// the next build\n');
-    rebuild();
-    const second = /const build = '([0-9a-f]+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+    const second = rebuild(site);
     assert.notEqual(second, first);
     await game.page.evaluate(async (timeout) => {
       const registration = await navigator.serviceWorker.getRegistration();
@@ -140,6 +150,36 @@ test('a new build takes over once no game runs, and its cache replaces the old o
       return (await (await cache.match('page.js')).text()).endsWith('// the next build\n');
     }, `velmor-${second}`);
     assert.ok(cached);
+  } finally {
+    await session.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+});
+
+test('a fixed build replaces one whose module fails to load', async () => {
+  const site = copySite();
+  const module = readFileSync(join(site, 'velmor.wasm'));
+  writeFileSync(join(site, 'velmor.wasm'), 'not a module');
+  const broken = rebuild(site);
+  const session = await openSession({ site });
+  try {
+    const game = await session.newPage();
+    assert.equal(await waitForWorker(game.page), broken);
+    await game.page.waitForFunction(() => !/^Loading/.test(document.getElementById('status').textContent),
+      { timeout: longWait });
+    assert.equal(await game.page.$eval('#start', (button) => button.hidden), true, 'nothing to start');
+
+    // The fix goes up; the page takes it at once, with no game to wait for.
+    writeFileSync(join(site, 'velmor.wasm'), module);
+    const fixed = rebuild(site);
+    const reloaded = game.page.waitForNavigation({ timeout: longWait });
+    await game.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await reloaded;
+    await game.ready();
+    assert.equal(await waitForWorker(game.page, fixed), fixed);
+    await game.page.waitForSelector('#start:not([hidden])', { timeout: longWait });
+    await game.start();
+    await reachMainMenu(game);
   } finally {
     await session.close();
     rmSync(site, { recursive: true, force: true });

@@ -10,21 +10,20 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { longWait, openSession, reachMainMenu, screenText, showsMainMenu, startNewGame } from './harness.js';
+import {
+  at, longWait, openSession, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession,
+} from './harness.js';
 import { TerminalEdition } from './terminal_edition.js';
 
-const at = (screen, row, column, length) => screen.text[row - 1].slice(column - 1, column - 1 + length);
 const fields = (bytes) => Buffer.from(bytes).toString('latin1').trim().split(/ +/).map(Number);
 const showsReport = (s) => s.text.some((row) => row.startsWith('Hit any key to return to system'));
 
-let session;
+const session = useSession();
 let scratch;
-before(async () => {
-  session = await openSession();
+before(() => {
   scratch = mkdtempSync(join(tmpdir(), 'velmor-saves-'));
 });
-after(async () => {
-  await session.close();
+after(() => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -206,6 +205,41 @@ test('a save made in the page and downloaded holds the bytes the terminal editio
   assert.equal(downloaded.toString('latin1'), written.toString('latin1'));
 });
 
+test('a game saved under a Cyrillic name downloads, uploads into another browser and loads there', async () => {
+  const game = await session.newPage();
+  await game.start();
+  await reachMainMenu(game);
+  await buyAndLeave(game);
+  await save(game, 'тест');
+  const downloads = folder('downloads');
+  const cdp = await session.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await openPanel(game);
+  await waitForListed(game, (r) => r.some(([name]) => name === 'тест.SAV'), 'тест.SAV');
+  await game.page.click('#saves tr[data-name="тест.SAV"] button.download');
+  const giveUp = Date.now() + longWait;
+  while (!readdirSync(downloads).includes('тест.SAV')) {
+    if (Date.now() > giveUp) assert.fail(`no download: ${readdirSync(downloads)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  const [, , , , , , , , , , week, day] = fields(readFileSync(join(downloads, 'тест.SAV')));
+
+  const other = await openSession();
+  try {
+    const elsewhere = await other.newPage();
+    await openPanel(elsewhere);
+    assert.equal(await upload(elsewhere, join(downloads, 'тест.SAV')),
+      'тест.SAV uploaded as тест.SAV: load it in the game as тест.');
+    await elsewhere.start();
+    await reachMainMenu(elsewhere);
+    const shown = await loadedScreen(elsewhere, 'тест', week, day);
+    assert.equal(at(shown, 11, 2, 3), ' 6 ', screenText(shown));
+    assert.deepEqual(elsewhere.errors, []);
+  } finally {
+    await other.close();
+  }
+});
+
 test('a file that is no saved game brings the game\'s report, as in the terminal edition', async () => {
   const bad = join(scratch, 'bad.sav');
   writeFileSync(bad, 'not a saved game\r\n');
@@ -260,18 +294,22 @@ async function namesReplacingDeleting(game) {
     writeFileSync(join(dir, name), content);
     return join(dir, name);
   };
+  // A few of the table that tests/data/upload_names.txt holds, through the
+  // panel and its words.
   const cases = [
     ['Autosave.sav', 'Autosave.sav uploaded as AUTOSAVE.SAV: load it in the game as AUTOSAVE.'],
     ['my-Game1.Sav', 'my-Game1.Sav uploaded as MY-GAME1.SAV: load it in the game as MY-GAME1.'],
+    ['тест.SAV', 'тест.SAV uploaded as тест.SAV: load it in the game as тест.'],
+    [' x.sav', ' x.sav uploaded as  X.SAV: load it in the game as " X".'],
     ['mygame123.sav', '"mygame123.sav" cannot be loaded: the game cuts a typed name to 8 characters, so rename the file to at most 8 before .sav.'],
     ['game.txt', '"game.txt" is not a saved game\'s name: Velmor loads only files named NAME.sav.'],
-    ['.sav', '".sav" cannot be typed in the game\'s load dialog: the name before .sav is empty or starts or ends with a blank.'],
-    [' x.sav', '" x.sav" cannot be typed in the game\'s load dialog: the name before .sav is empty or starts or ends with a blank.'],
-    ['игра.sav', '"игра.sav" cannot be loaded: a saved game\'s name holds only Latin letters, digits and signs, without "/".'],
+    ['"ab.sav', '""ab.sav" cannot be typed in the game\'s load dialog: a name with a double quote in it is typed without quotes around it, so it cannot start with a blank or a quote, hold a comma, or end in a blank short of 8 characters.'],
+    ['日本.sav', '"日本.sav" cannot be loaded: the game\'s keyboard has no "日".'],
   ];
   for (const [name, message] of cases) assert.equal(await upload(game, place(name, ' 1\r\n')), message, name);
-  assert.deepEqual((await listed(game)).map(([name]) => name), ['AUTOSAVE.SAV', 'MY-GAME1.SAV']);
-  assert.deepEqual(await game.listFiles(), ['AUTOSAVE.SAV', 'MY-GAME1.SAV']);
+  const stored = [' X.SAV', 'AUTOSAVE.SAV', 'MY-GAME1.SAV', 'тест.SAV'];
+  assert.deepEqual((await listed(game)).map(([name]) => name), stored);
+  assert.deepEqual(await game.listFiles(), stored);
 
   const asked = answerDialogs(game, [false, true, false, true]);
   assert.equal(await upload(game, place('autosave.SAV', ' 2\r\n')), 'AUTOSAVE.SAV kept as it was.');
@@ -283,13 +321,13 @@ async function namesReplacingDeleting(game) {
 
   await game.page.click('#saves tr[data-name="MY-GAME1.SAV"] button.delete');
   assert.equal(asked.length, 3);
-  assert.deepEqual(await game.listFiles(), ['AUTOSAVE.SAV', 'MY-GAME1.SAV']);
+  assert.deepEqual(await game.listFiles(), stored);
   await game.page.click('#saves tr[data-name="MY-GAME1.SAV"] button.delete');
-  await waitForListed(game, (r) => r.length === 1, 'one file');
-  assert.deepEqual(await game.listFiles(), ['AUTOSAVE.SAV']);
+  await waitForListed(game, (r) => r.length === 3, 'three files');
+  assert.deepEqual(await game.listFiles(), [' X.SAV', 'AUTOSAVE.SAV', 'тест.SAV']);
   assert.deepEqual(asked, ['Replace the saved game AUTOSAVE.SAV?', 'Replace the saved game AUTOSAVE.SAV?',
     'Delete the saved game MY-GAME1.SAV?', 'Delete the saved game MY-GAME1.SAV?']);
   // Kept in the store, not only in the page.
   await game.reload();
-  assert.deepEqual(await game.listFiles(), ['AUTOSAVE.SAV']);
+  assert.deepEqual(await game.listFiles(), [' X.SAV', 'AUTOSAVE.SAV', 'тест.SAV']);
 }

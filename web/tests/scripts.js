@@ -5,6 +5,8 @@
 //
 //   const game = await session.newPage();
 //   const shown = await runKeyScript(game, 'trade.keys');
+//   // a program started in English: its steps and tests/golden/en/
+//   await runKeyScript(game, 'trade.keys', { language: 'en' });
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,6 +14,8 @@ import { join } from 'node:path';
 import { longWait, readGoldenScreens, screenText, sourceDir } from './harness.js';
 
 export const scriptDir = join(sourceDir, 'tests', 'scripts');
+// The language a run is in when it names none.
+const sourceLanguage = 'ru';
 
 const linesOf = (name) => readFileSync(join(scriptDir, name), 'utf8').split('\n');
 
@@ -29,9 +33,13 @@ function parse(line, number) {
   const close = line.lastIndexOf('"');
   if (open >= 0 && close === open) throw new Error(`line ${number}: an open quote`);
   const head = open >= 0 ? line.slice(0, open) : line;
+  const words = head.split(/ +/).filter((word) => word !== '');
+  // A leading "ru:" or "en:": the step is for that language alone.
+  const tagged = words.length > 0 && words[0].length > 1 && words[0].endsWith(':');
   return {
     line: number,
-    words: head.split(/ +/).filter((word) => word !== ''),
+    language: tagged ? words.shift().slice(0, -1) : '',
+    words,
     text: open >= 0 ? line.slice(open + 1, close) : '',
     after: open >= 0 ? line.slice(close + 1).trim() : '',
   };
@@ -42,8 +50,9 @@ const sameScreen = (a, b) => a.text.join('\n') === b.text.join('\n')
   && a.colours.join('\n') === b.colours.join('\n');
 const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
 
-// Why one check does not hold on `screen`, or null when it does.
-function failing(step, screen) {
+// Why one check does not hold on `screen`, or null when it does; golden
+// screens come from `goldenFolder` of tests/golden.
+function failing(step, screen, goldenFolder) {
   const [kind, ...args] = step.words;
   if (kind === 'text' || kind === 'blank') {
     const [row, column] = args.map(Number);
@@ -70,15 +79,18 @@ function failing(step, screen) {
     const row = screen.text.findIndex((line) => line.includes(step.text));
     return row < 0 ? null : `row ${row + 1} shows "${step.text}"`;
   }
-  const golden = readGoldenScreens(args[0])[Number(args[1]) - 1];
-  return golden && sameScreen(screen, golden) ? null : `not screen ${args[1]} of ${args[0]}`;
+  const golden = readGoldenScreens(goldenFolder + args[0])[Number(args[1]) - 1];
+  return golden && sameScreen(screen, golden) ? null : `not screen ${args[1]} of ${goldenFolder}${args[0]}`;
 }
 
 // Starts the program of `game` (a page not yet started) and runs
 // tests/scripts/`name` against it; fails with the script's line and the
 // screen at the first step that does not hold. Returns every screen shown,
-// each that differs from the one before.
-export async function runKeyScript(game, name) {
+// each that differs from the one before. For a program started in another
+// language, `language` names it: its own steps run, and its golden screens
+// are those of tests/golden/`language`/.
+export async function runKeyScript(game, name, { language = sourceLanguage } = {}) {
+  const goldenFolder = language === sourceLanguage ? '' : `${language}/`;
   const fail = (step, what, screen) => assert.fail(
     `${name} line ${step.line}: ${what}\n${screenText(screen)}`);
   let matched = 0; // the recorded screens before it are used up by golden steps
@@ -87,7 +99,8 @@ export async function runKeyScript(game, name) {
     const giveUp = Date.now() + longWait;
     for (;;) {
       const screen = await game.screen();
-      const why = pending.map((step) => [step, failing(step, screen)]).find(([, reason]) => reason !== null);
+      const why = pending.map((step) => [step, failing(step, screen, goldenFolder)])
+        .find(([, reason]) => reason !== null);
       if (!why) break;
       if (Date.now() > giveUp) fail(why[0], why[1], screen);
       await pause();
@@ -96,7 +109,7 @@ export async function runKeyScript(game, name) {
   };
   const golden = async (step) => {
     const [, file, range] = step.words;
-    const screens = readGoldenScreens(file);
+    const screens = readGoldenScreens(goldenFolder + file);
     const [first, last = first] = range.split('-').map(Number);
     if (!(first >= 1 && last <= screens.length && first <= last)) {
       fail(step, 'no such golden screens', await game.screen());
@@ -112,7 +125,7 @@ export async function runKeyScript(game, name) {
         }
         matched += seen.length;
         if (Date.now() > giveUp) {
-          fail(step, `golden screen ${n} of ${file} did not show in order`, await game.screen());
+          fail(step, `golden screen ${n} of ${goldenFolder}${file} did not show in order`, await game.screen());
         }
         await pause();
       }
@@ -158,6 +171,7 @@ export async function runKeyScript(game, name) {
   for (let i = 0; i < lines.length; i++) {
     const step = parse(lines[i], i + 1);
     if (step.words.length === 0 || step.words[0].startsWith('#')) continue;
+    if (step.language !== '' && step.language !== language) continue;
     if (checks.includes(step.words[0])) {
       pending.push(step);
       continue;

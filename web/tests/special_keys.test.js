@@ -3,18 +3,12 @@
 // pressed in the page reaches the game as the very bytes the terminal
 // edition's pty tests send for it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { longWait, openSession, reachMainMenu } from './harness.js';
+import { longWait, reachMainMenu, useSession } from './harness.js';
 import { specialKeys } from './scripts.js';
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
 test('every special key of the scripts gives the bytes the pty tests send', async () => {
   const game = await session.newPage();

@@ -4,18 +4,12 @@
 // held to (tests/golden/start_up.txt, walked by the key script
 // tests/scripts/start_up_to_end.keys), with the title's tones.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openSession, readGoldenScreens, screenText } from './harness.js';
+import { readGoldenScreens, screenText, useSession } from './harness.js';
 import { runKeyScript } from './scripts.js';
 
-let session;
-before(async () => {
-  session = await openSession();
-});
-after(async () => {
-  await session.close();
-});
+const session = useSession();
 
 test('before the start the page offers it and the terminal is empty and 80x25', async () => {
   const game = await session.newPage();

@@ -161,13 +161,13 @@ ChildOutcome BrowserPlatform::runChild(const std::string& command) {
   }
 }
 
-int BrowserPlatform::keepFiles() {
+std::error_code BrowserPlatform::keepFiles() {
   switch (velmor_keep_files()) {
     case 0:
-      return 0;
+      return {};
     case 1:
-      return ENOSPC;
+      return std::make_error_code(std::errc::no_space_on_device);
     default:
-      return EIO;
+      return std::make_error_code(std::errc::io_error);
   }
 }

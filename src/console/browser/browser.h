@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "console/frame_encoder.h"
 #include "console/platform.h"
-#include "console/terminal/terminal_output.h"
 
 class BrowserPlatform : public Platform {
  public:
@@ -33,7 +33,7 @@ class BrowserPlatform : public Platform {
   void stopTone() override;
   void bell() override;
   ChildOutcome runChild(const std::string& command) override;
-  int keepFiles() override;
+  std::error_code keepFiles() override;
 
  private:
   void send(std::string_view bytes);

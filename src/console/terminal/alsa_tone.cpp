@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -76,7 +77,7 @@ void AlsaTone::start(int hertz, Duration length) {
   }
 
   const auto wanted =
-      static_cast<snd_pcm_uframes_t>(std::chrono::duration<double>(length).count() * kRate + 0.5);
+      static_cast<snd_pcm_uframes_t>(std::llround(std::chrono::duration<double>(length).count() * kRate));
   const snd_pcm_uframes_t frames = std::min(wanted, device_->bufferFrames);
   if (frames == 0) {
     return;

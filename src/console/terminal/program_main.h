@@ -4,6 +4,9 @@
 #include <functional>
 #include <string_view>
 
+// takeCommandLine, which every main() calls first.
+#include "console/command_line.h"
+
 struct Console;
 class RealTerminal;
 

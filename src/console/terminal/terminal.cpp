@@ -20,7 +20,8 @@
 #include <utility>
 
 #include "console/error.h"
-#include "console/terminal/terminal_output.h"
+#include "console/frame_encoder.h"
+#include "console/host_clock.h"
 #include "console/terminal/terminal_state.h"
 #include "console/terminal/terminfo.h"
 
@@ -73,6 +74,17 @@ bool writeAll(std::string_view bytes) noexcept {
   return true;
 }
 
+// Sets the terminal's modes once its output has drained, which a signal can
+// cut short. Any other failure means the terminal is gone, which the next
+// read finds. Async-signal-safe.
+void setModes(const termios& modes) noexcept {
+  while (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+// raise fails only for a number that is no signal.
+void raiseSignal(int signo) noexcept { static_cast<void>(::raise(signo)); }
+
 bool hasUndo(UndoStep step) {
   for (std::sig_atomic_t i = 0; i < gUndoCount; ++i) {
     if (gUndoSteps[i] == step) {
@@ -91,33 +103,6 @@ void pushUndo(UndoStep step) {
   gUndoSteps[gUndoCount] = step;
   gUndoCount = gUndoCount + 1;
 }
-
-}  // namespace
-
-namespace terminal_state {
-
-void undoAll() noexcept {
-  while (gUndoCount > 0) {
-    const std::sig_atomic_t step = gUndoSteps[gUndoCount - 1];
-    gUndoCount = gUndoCount - 1;
-    if (step == kUndoScreenModes) {
-      writeAll(kScreenModesOff);
-    } else {
-      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gStartModes);
-    }
-  }
-}
-
-void setUp() {
-  pushUndo(kUndoKeyboardModes);
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gRawModes);
-  pushUndo(kUndoScreenModes);
-  writeAll(kScreenModesOn);
-}
-
-}  // namespace terminal_state
-
-namespace {
 
 bool isSetUp() { return gUndoCount > 0; }
 
@@ -155,7 +140,7 @@ void onCrashSignal(int signo) {
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   ::sigaction(signo, &fallback, nullptr);
-  ::raise(signo);
+  raiseSignal(signo);
 }
 
 termios rawModesFrom(const termios& start) {
@@ -177,25 +162,6 @@ void readSize(State& s) {
   }
   s.tooSmall = s.rows < kRows || s.columns < kColumns;
 }
-
-}  // namespace
-
-namespace terminal_state {
-
-void send(State& s, std::string_view bytes) {
-  if (!s.gone && !writeAll(bytes)) {
-    s.gone = true;
-  }
-}
-
-void forgetView(State& s) {
-  s.view = TerminalView{};
-  s.noticeShown = false;
-}
-
-}  // namespace terminal_state
-
-namespace {
 
 // Takes note of a resize; shows the notice while the terminal is too small.
 // True when the picture can be shown.
@@ -262,15 +228,97 @@ void suspend(State& s) {
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   ::sigaction(SIGTSTP, &stop, &previous);
-  ::raise(SIGTSTP);
+  raiseSignal(SIGTSTP);
   ::sigaction(SIGTSTP, &previous, nullptr);
   gContinued = 0;
   reclaim(s);
 }
 
+void throwIfEnding(const State& s) {
+  if (gTerminatingSignal != 0) {
+    throw TerminalGone{gTerminatingSignal};
+  }
+  if (s.gone) {
+    throw TerminalGone{0};
+  }
+}
+
+void installHandlers(State& s) {
+  std::size_t i = 0;
+  // No SA_RESTART: the wait for a child program must see the signal to pass
+  // it on.
+  for (const int signo : kTerminatingSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onTerminatingSignal, 0, &s.previousActions[i++]);
+  }
+  for (const int signo : kCrashSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onCrashSignal, 0, &s.previousActions[i++]);
+  }
+  for (const int signo : kWatchedSignals) {
+    s.handledSignals[i] = signo;
+    setAction(signo, onWatchedSignal, SA_RESTART, &s.previousActions[i++]);
+  }
+}
+
+void restoreHandlers(State& s) {
+  for (std::size_t i = 0; i < kHandledCount; ++i) {
+    ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
+  }
+}
+
+// The programs are interactive: without their terminal they cannot start.
+[[noreturn]] void cannotStart(const char* why) {
+  // Nothing more can be said where stderr fails too.
+  static_cast<void>(std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why));
+  std::exit(1);
+}
+
+std::unique_ptr<State> takeTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    cannotStart("standard input and output must be a terminal");
+  }
+  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) {
+    cannotStart("cannot read the terminal's modes");
+  }
+  gRawModes = rawModesFrom(gStartModes);
+  return std::make_unique<State>();
+}
+
 }  // namespace
 
+// The steps that the child programs' side (terminal_child.cpp) takes too.
 namespace terminal_state {
+
+void undoAll() noexcept {
+  while (gUndoCount > 0) {
+    const std::sig_atomic_t step = gUndoSteps[gUndoCount - 1];
+    gUndoCount = gUndoCount - 1;
+    if (step == kUndoScreenModes) {
+      writeAll(kScreenModesOff);
+    } else {
+      setModes(gStartModes);
+    }
+  }
+}
+
+void setUp() {
+  pushUndo(kUndoKeyboardModes);
+  setModes(gRawModes);
+  pushUndo(kUndoScreenModes);
+  writeAll(kScreenModesOn);
+}
+
+void send(State& s, std::string_view bytes) {
+  if (!s.gone && !writeAll(bytes)) {
+    s.gone = true;
+  }
+}
+
+void forgetView(State& s) {
+  s.view = TerminalView{};
+  s.noticeShown = false;
+}
 
 void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
   std::array<pollfd, 2> fds{{{s.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}}};
@@ -313,23 +361,6 @@ void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
 
 int terminatingSignal() { return gTerminatingSignal; }
 
-}  // namespace terminal_state
-
-namespace {
-
-void throwIfEnding(const State& s) {
-  if (gTerminatingSignal != 0) {
-    throw TerminalGone{gTerminatingSignal};
-  }
-  if (s.gone) {
-    throw TerminalGone{0};
-  }
-}
-
-}  // namespace
-
-namespace terminal_state {
-
 void setAction(int signo, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -339,51 +370,6 @@ void setAction(int signo, void (*handler)(int), int flags, struct sigaction* pre
 }
 
 }  // namespace terminal_state
-
-namespace {
-
-void installHandlers(State& s) {
-  std::size_t i = 0;
-  // No SA_RESTART: the wait for a child program must see the signal to pass
-  // it on.
-  for (const int signo : kTerminatingSignals) {
-    s.handledSignals[i] = signo;
-    setAction(signo, onTerminatingSignal, 0, &s.previousActions[i++]);
-  }
-  for (const int signo : kCrashSignals) {
-    s.handledSignals[i] = signo;
-    setAction(signo, onCrashSignal, 0, &s.previousActions[i++]);
-  }
-  for (const int signo : kWatchedSignals) {
-    s.handledSignals[i] = signo;
-    setAction(signo, onWatchedSignal, SA_RESTART, &s.previousActions[i++]);
-  }
-}
-
-void restoreHandlers(State& s) {
-  for (std::size_t i = 0; i < kHandledCount; ++i) {
-    ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
-  }
-}
-
-// The programs are interactive: without their terminal they cannot start.
-[[noreturn]] void cannotStart(const char* why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
-  std::exit(1);
-}
-
-std::unique_ptr<RealTerminal::State> takeTerminal() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    cannotStart("standard input and output must be a terminal");
-  }
-  if (::tcgetattr(STDIN_FILENO, &gStartModes) != 0) {
-    cannotStart("cannot read the terminal's modes");
-  }
-  gRawModes = rawModesFrom(gStartModes);
-  return std::make_unique<RealTerminal::State>();
-}
-
-}  // namespace
 
 RealTerminal::RealTerminal() : state_(takeTerminal()) {
   State& s = *state_;
@@ -432,8 +418,8 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
       reclaim(s);
     }
     paint(s);  // repaints after a resize or a stop, sends nothing otherwise
-    // While the terminal is too small or not ours, the program waits and
-    // typed keys are kept.
+    // While the terminal is too small or not ours, the program is held here
+    // whatever the timeout, and typed keys are kept.
     if (const std::size_t z = s.pending.find('\x1a'); z != std::string::npos && isSetUp()) {
       s.pending.erase(z, 1);  // Ctrl-Z is no key of the programs
       suspend(s);
@@ -457,17 +443,9 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
   }
 }
 
-TimePoint RealTerminal::now() {
-  return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
-}
+TimePoint RealTerminal::now() { return steadyNow(); }
 
-TimeOfDay RealTerminal::timeOfDay() {
-  timespec wall{};
-  ::clock_gettime(CLOCK_REALTIME, &wall);
-  tm local{};
-  ::localtime_r(&wall.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(wall.tv_nsec / 10'000'000)};
-}
+TimeOfDay RealTerminal::timeOfDay() { return localTimeOfDay(); }
 
 void RealTerminal::startTone(int hertz, Duration length) {
   State& s = *state_;
@@ -496,5 +474,5 @@ void endBySignal(int signal) {
   sigemptyset(&unblock);
   sigaddset(&unblock, signal);
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(signal);
+  raiseSignal(signal);
 }

@@ -3,13 +3,18 @@
 // The real terminal: raw keyboard, code page 866 shown as UTF-8 with the VGA
 // palette, only changed cells sent, tones through ALSA or the bell, child
 // programs on the same terminal, and the terminal restored on every way out.
-// A terminal smaller than 80x25 shows a notice, and the program waits until
-// it is large enough; Ctrl-Z suspends the program, which is no key of its own.
+// A terminal smaller than 80x25 shows a notice and holds the program in
+// readKeyBytes until it is large enough; Ctrl-Z suspends the program, which
+// is no key of its own.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "console/platform.h"
+
+namespace terminal_state {
+struct State;
+}
 
 class RealTerminal : public Platform {
  public:
@@ -33,13 +38,12 @@ class RealTerminal : public Platform {
   void bell() override;
   ChildOutcome runChild(const std::string& command) override;
   // The files are on disk once written and closed.
-  int keepFiles() override { return 0; }
+  std::error_code keepFiles() override { return {}; }
 
-  // The terminal's own state, known only to terminal.cpp.
-  struct State;
-
+  // The state lives in terminal_state.h, which terminal.cpp and
+  // terminal_child.cpp share, and nothing outside console/terminal.
  private:
-  std::unique_ptr<State> state_;
+  std::unique_ptr<terminal_state::State> state_;
 };
 
 // After the terminal is restored: ends the process by the signal that asked

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "console/frame_encoder.h"
 #include "console/terminal/terminal.h"
-#include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_state.h"
 
 using namespace std::chrono_literals;

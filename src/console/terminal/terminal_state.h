@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the parts of the real terminal share (terminal.cpp: modes, signals,
-// keys and pictures; terminal_child.cpp: child programs): its state and the
-// steps both take. Not for use outside console/terminal.
+// What the two files of the real terminal share (terminal.cpp: modes,
+// signals, keys and pictures; terminal_child.cpp: child programs): its state
+// and the steps both take, which terminal.cpp defines. Not for use outside
+// console/terminal.
 #include <signal.h>
 
 #include <array>
@@ -12,19 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/frame_encoder.h"
 #include "console/platform.h"
 #include "console/terminal/alsa_tone.h"
-#include "console/terminal/terminal.h"
-#include "console/terminal/terminal_output.h"
 
 namespace terminal_state {
 
 // The terminating, crash and watched signals that the terminal handles.
 inline constexpr std::size_t kHandledSignalCount = 11;
 
-}  // namespace terminal_state
-
-struct RealTerminal::State {
+struct State {
   ColourMode colourMode = ColourMode::Sixteen;
   TerminalView view;
   // The last frame the console presented, painted again after a resize, a
@@ -43,13 +41,9 @@ struct RealTerminal::State {
   std::map<std::string, std::string> programs;
   AlsaTone tone;
   int wakeRead = -1;
-  std::array<int, terminal_state::kHandledSignalCount> handledSignals{};
-  std::array<struct sigaction, terminal_state::kHandledSignalCount> previousActions{};
+  std::array<int, kHandledSignalCount> handledSignals{};
+  std::array<struct sigaction, kHandledSignalCount> previousActions{};
 };
-
-namespace terminal_state {
-
-using State = RealTerminal::State;
 
 // Undoes every change made to the terminal, newest first. Async-signal-safe.
 void undoAll() noexcept;

@@ -5,6 +5,7 @@
 #include <term.h>
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -38,7 +39,7 @@ std::vector<KnownSequence> terminfoKeySequences() {
     const char* value = tigetstr(const_cast<char*>(name));
     // Null for a capability the entry lacks; (char*)-1 for a name it does not
     // know at all, as the extended kLFT5 and kRIT5 of screen and linux.
-    if (value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] != '\x1b') {
+    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1 || value[0] != '\x1b') {
       continue;
     }
     keys.push_back(KnownSequence{value, scanCode});

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the real terminal is sent: the difference between the picture it shows
-// and the console's grid, as escape sequences and UTF-8, and the one reply it
-// is asked for (the cursor position). Pure functions of their arguments, so
-// every byte can be checked without a terminal.
+// What a terminal is sent, by the real terminal's platform and by the
+// browser's (whose widget is a terminal too): the difference between the
+// picture it shows and the console's grid, as escape sequences and UTF-8, and
+// the one reply it is asked for (the cursor position). Pure functions of
+// their arguments, so every byte can be checked without a terminal.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,15 +20,10 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-// The VGA text palette, by PC colour number.
-// clang-format off
+// The VGA text palette, by PC colour number, as data/vga_palette.txt holds it.
 inline constexpr std::array<Rgb, 16> kVgaPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+#include "console/vga_palette.inc"
 }};
-// clang-format on
 
 enum class ColourMode { Sixteen, TrueColour };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/terminal/terminal_output.h"
+#include "console/frame_encoder.h"
 
 #include <cstring>
 

@@ -17,9 +17,8 @@
 // then wait for what they cause. A wait sees only whole updates: while the
 // output read so far ends inside a synchronized update (ESC[?2026h without
 // its ESC[?2026l), a half-drawn screen never satisfies it. Timeouts are for a
-// quiet machine and grow by the test time factor (support/time_factor.h).
+// quiet machine and grow by the test time factor (pty/time_factor.h).
 #include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +26,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pty/pty_process.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -37,11 +38,13 @@ std::filesystem::path programPath(std::string_view name);
 struct PtyOptions {
   // "NAME=value" entries set for the program; "NAME" alone removes NAME. The
   // program starts from this process's environment with TERM=xterm-256color
-  // and without COLORTERM (16 colours) or the multiplexers' TMUX and STY,
-  // then these entries apply.
+  // and without COLORTERM (16 colours), the multiplexers' TMUX and STY or
+  // VELMOR_LANGUAGE (the default language), then these entries apply.
   std::vector<std::string> environment;
   // The program's current folder; empty for this process's current folder.
   std::filesystem::path workingDirectory;
+  // The program's arguments after its name.
+  std::vector<std::string> arguments{};
 };
 
 struct CursorPosition {
@@ -73,9 +76,13 @@ class PtyScreen {
                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Whether the output read so far ends inside a synchronized update that
   // may still be finished.
-  bool midUpdate() const { return midUpdate_ && !closed_; }
-  // Reads output for a while, to let the screen settle.
+  bool midUpdate() const { return midUpdate_ && !process_.closed(); }
+  // Reads the output that waits, and more for a while.
   void pumpFor(std::chrono::milliseconds duration);
+  // The terminal's end, for poll beside other files: readable when output
+  // waits to be read, until the program's side has closed.
+  int fd() const { return process_.fd(); }
+  bool closed() const { return process_.closed(); }
   // Reads output until the program has ended; its wait status (for
   // WIFEXITED and friends), or none on timeout.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -96,6 +103,18 @@ class PtyScreen {
   CursorPosition cursor() const;
   // The whole screen, one line per row, for failure messages.
   std::string dump() const;
+  // The screen in the form of the golden screens (tests/golden) and of the
+  // driver: 25 rows of glyphs, then 25 rows of colours, a hex digit for
+  // each cell ('.' for a blank, '?' for a colour outside the palette).
+  std::string dumpWithColours() const;
+
+  // From now on, keeps every whole screen the output passes through, each
+  // that differs from the one before, in the form of dumpWithColours. A
+  // screen is taken before each escape sequence as well as at the end of
+  // each read, so two updates that arrive in one read are seen apart.
+  void keepScreens();
+  // The screens kept since the last call.
+  std::vector<std::string> takeScreens();
 
   // The terminal's modes as the program left them (also after its end).
   termios modes() const;
@@ -103,18 +122,20 @@ class PtyScreen {
  private:
   // Reads what is there within `wait`; false once the program's side closed.
   bool pumpOnce(std::chrono::milliseconds wait);
+  // Feeds output to the terminal, keeping the screens between its pieces.
+  void feed(std::string_view bytes);
   void trackUpdates(std::string_view bytes);
 
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  bool closed_ = false;
+  PtyProcess process_;
   int rows_ = 25;
   int columns_ = 80;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
   bool midUpdate_ = false;
+  bool keepingScreens_ = false;
+  std::vector<std::string> keptScreens_;
+  std::string lastKept_;
   // The end of the last read, where a bracket may have been cut off.
   std::string bracketTail_;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/terminal/terminal_output.h"
+#include "console/frame_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct PaintedTerminal : ::testing::Test {
   }
 };
 
-TEST(TerminalOutput, FirstFrameClearsAndPaintsEveryCellRowByRow) {
+TEST(FrameEncoder, FirstFrameClearsAndPaintsEveryCellRowByRow) {
   TerminalView view;
   const Grid blank{};
   std::string body = "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m";
@@ -46,7 +46,7 @@ TEST(TerminalOutput, FirstFrameClearsAndPaintsEveryCellRowByRow) {
   EXPECT_TRUE(view.known);
 }
 
-TEST(TerminalOutput, ForgottenViewPaintsEverythingAgain) {
+TEST(FrameEncoder, ForgottenViewPaintsEverythingAgain) {
   TerminalView view;
   Grid grid{};
   at(grid, 3, 3) = Cell{'x', 14};
@@ -105,7 +105,7 @@ TEST_F(PaintedTerminal, CodePage866IsSentAsUtf8) {
   EXPECT_EQ(next(), std::string("\x1b[4H╔Налоги═"));
 }
 
-TEST(TerminalOutput, EachColourHasItsSgrWithBlackBackground) {
+TEST(FrameEncoder, EachColourHasItsSgrWithBlackBackground) {
   struct Case {
     int colour;
     std::string sixteen;
@@ -172,7 +172,7 @@ TEST_F(PaintedTerminal, CursorMarkIsShownInItsShapeAtTheCursorOnly) {
   EXPECT_EQ(next(ScreenCursor{20, 1, CursorMark::Hidden}), "");
 }
 
-TEST(TerminalOutput, ColourModeFollowsWhatTheTerminalAnnounces) {
+TEST(FrameEncoder, ColourModeFollowsWhatTheTerminalAnnounces) {
   struct Case {
     ColourSigns signs;
     ColourMode mode;
@@ -207,7 +207,7 @@ TEST(TerminalOutput, ColourModeFollowsWhatTheTerminalAnnounces) {
   }
 }
 
-TEST(TerminalOutput, CursorReportIsTakenOutOfTypedKeys) {
+TEST(FrameEncoder, CursorReportIsTakenOutOfTypedKeys) {
   struct Case {
     std::string bytes;
     std::optional<std::pair<int, int>> report;

@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "e2e/pty_screen.h"
+#include "pty/pty_screen.h"
 
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <vterm.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <stdexcept>
+#include <utility>
 
-#include "console/terminal/terminal_output.h"
-#include "support/time_factor.h"
-
-extern char** environ;
+#include "console/frame_encoder.h"
+#include "pty/time_factor.h"
 
 namespace {
 
@@ -44,20 +37,6 @@ void appendUtf8(std::string& out, std::uint32_t c) {
   }
 }
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) {
-        continue;
-      }
-      return;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 // The bytes that the UTF-8 character at the end of `bytes` still lacks.
 std::size_t missingUtf8Bytes(const char* bytes, std::size_t length) {
   for (std::size_t back = 1; back <= std::min<std::size_t>(length, 4); ++back) {
@@ -73,7 +52,7 @@ std::size_t missingUtf8Bytes(const char* bytes, std::size_t length) {
 
 // The terminal's replies (cursor position reports) go back to the program.
 void writeBack(const char* bytes, std::size_t length, void* user) {
-  writeAll(*static_cast<int*>(user), bytes, length);
+  static_cast<PtyProcess*>(user)->send(std::string_view(bytes, length));
 }
 
 int onTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -89,29 +68,17 @@ const VTermScreenCallbacks kScreenCallbacks = [] {
   return callbacks;
 }();
 
-std::vector<std::string> environmentFor(const PtyOptions& options) {
-  std::vector<std::string> entries;
-  auto remove = [&](std::string_view name) {
-    std::erase_if(entries, [&](const std::string& entry) {
-      return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-             entry[name.size()] == '=';
-    });
-  };
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
-  }
-  for (const std::string_view name : {"COLORTERM", "TERM", "TMUX", "STY"}) {
-    remove(name);
-  }
-  entries.emplace_back("TERM=xterm-256color");
-  for (const std::string& entry : options.environment) {
-    const std::size_t equals = entry.find('=');
-    remove(std::string_view(entry).substr(0, equals));
-    if (equals != std::string::npos) {
-      entries.push_back(entry);
-    }
-  }
-  return entries;
+// The program starts from this process's environment with TERM=xterm-256color
+// and without COLORTERM, the multiplexers' TMUX and STY or VELMOR_LANGUAGE,
+// then the options' entries apply.
+PtyProgram programFor(const std::filesystem::path& program, const PtyOptions& options) {
+  PtyProgram started{{program.string()},
+                     {"COLORTERM", "TMUX", "STY", "VELMOR_LANGUAGE", "TERM=xterm-256color"},
+                     options.workingDirectory};
+  started.argv.insert(started.argv.end(), options.arguments.begin(), options.arguments.end());
+  started.environment.insert(started.environment.end(), options.environment.begin(),
+                             options.environment.end());
+  return started;
 }
 
 // A PC colour number from libvterm's colour: its index is in SGR order (red
@@ -138,99 +105,72 @@ std::filesystem::path programPath(std::string_view name) {
   return std::filesystem::path(VELMOR_BUILD_DIR) / name;
 }
 
-PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options) {
-  // Everything the child needs is made before the fork.
-  const std::string path = program.string();
-  const std::vector<std::string> entries = environmentFor(options);
-  std::vector<char*> envp;
-  for (const std::string& entry : entries) {
-    envp.push_back(const_cast<char*>(entry.c_str()));
-  }
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  const std::string folder = options.workingDirectory.string();
-
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) {
-    throw std::runtime_error("forkpty failed");
-  }
-  if (pid_ == 0) {
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-      ::_exit(126);
-    }
-    ::execve(argv[0], argv, envp.data());
-    ::_exit(127);
-  }
-
+PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options)
+    : process_(programFor(program, options)) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, writeBack, &master_);
+  vterm_output_set_callback(vt_, writeBack, &process_);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &cursorVisible_);
   vterm_screen_reset(screen_, 1);
 }
 
-PtyScreen::~PtyScreen() {
-  if (!status_) {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  ::close(master_);
-  vterm_free(vt_);
-}
+PtyScreen::~PtyScreen() { vterm_free(vt_); }
 
-void PtyScreen::send(std::string_view bytes) { writeAll(master_, bytes.data(), bytes.size()); }
+void PtyScreen::send(std::string_view bytes) { process_.send(bytes); }
 
-void PtyScreen::signal(int signo) { ::kill(pid_, signo); }
+void PtyScreen::signal(int signo) { process_.signal(signo); }
 
 void PtyScreen::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
-  ::ioctl(master_, TIOCSWINSZ, &size);
+  process_.resize(rows, columns);
   vterm_set_size(vt_, rows, columns);
 }
 
 bool PtyScreen::pumpOnce(std::chrono::milliseconds wait) {
-  if (closed_) {
-    return false;
-  }
-  pollfd fd{master_, POLLIN, 0};
-  if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) {
-    return true;
-  }
-  char buffer[65536];
-  ssize_t n = ::read(master_, buffer, sizeof buffer - 3);  // room for a character's rest
-  if (n > 0) {
-    // Mended: libvterm 0.1.4 decodes a UTF-8 character split between two
-    // input writes as a replacement glyph (seen after text that follows an
-    // escape sequence), so the rest of a character cut off by the read is
-    // read first; the program wrote it in the same write.
-    for (std::size_t missing = missingUtf8Bytes(buffer, static_cast<std::size_t>(n)); missing > 0;) {
-      pollfd rest{master_, POLLIN, 0};
-      if (::poll(&rest, 1, 100) <= 0) {
-        break;
-      }
-      const ssize_t more = ::read(master_, buffer + n, missing);
-      if (more <= 0) {
-        break;
-      }
-      n += more;
-      missing -= static_cast<std::size_t>(more);
+  std::string bytes;
+  const bool open = process_.read(wait, bytes);
+  // Mended: libvterm 0.1.4 decodes a UTF-8 character split between two
+  // input writes as a replacement glyph (seen after text that follows an
+  // escape sequence), so the rest of a character cut off by the read is
+  // read first; the program wrote it in the same write.
+  while (!bytes.empty() && missingUtf8Bytes(bytes.data(), bytes.size()) > 0) {
+    const std::size_t before = bytes.size();
+    process_.read(100ms, bytes);
+    if (bytes.size() == before) {
+      break;
     }
-    trackUpdates(std::string_view(buffer, static_cast<std::size_t>(n)));
-    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    closed_ = true;  // EIO: every holder of the terminal's side has gone
   }
-  return !closed_;
+  feed(bytes);
+  return open && !process_.closed();
 }
+
+void PtyScreen::feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Each update the terminal gets starts with an escape sequence, so the
+    // screen before one is the screen after the update before.
+    const std::size_t next = keepingScreens_ ? bytes.find('\x1b', 1) : std::string_view::npos;
+    const std::string_view piece = bytes.substr(0, next);
+    trackUpdates(piece);
+    vterm_input_write(vt_, piece.data(), piece.size());
+    bytes.remove_prefix(piece.size());
+    if (keepingScreens_ && !midUpdate_) {
+      std::string now = dumpWithColours();
+      if (now != lastKept_) {
+        lastKept_ = now;
+        keptScreens_.push_back(std::move(now));
+      }
+    }
+  }
+}
+
+void PtyScreen::keepScreens() {
+  keepingScreens_ = true;
+  lastKept_ = dumpWithColours();
+}
+
+std::vector<std::string> PtyScreen::takeScreens() { return std::exchange(keptScreens_, {}); }
 
 void PtyScreen::trackUpdates(std::string_view bytes) {
   // A bracket cut in two by the reads is found with the end of the last read.
@@ -252,7 +192,7 @@ bool PtyScreen::waitForText(std::string_view text, std::chrono::milliseconds tim
       }
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-    if (left <= 0ms || closed_) {
+    if (left <= 0ms || process_.closed()) {
       return false;
     }
     pumpOnce(std::min(left, 20ms));
@@ -271,7 +211,7 @@ bool PtyScreen::waitForTextAt(int row, int column, std::string_view text, std::c
       return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-    if (left <= 0ms || closed_) {
+    if (left <= 0ms || process_.closed()) {
       return false;
     }
     pumpOnce(std::min(left, 20ms));
@@ -281,12 +221,13 @@ bool PtyScreen::waitForTextAt(int row, int column, std::string_view text, std::c
 void PtyScreen::pumpFor(std::chrono::milliseconds duration) {
   const auto until = Clock::now() + duration;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (left <= 0ms) {
-      return;
+    const auto left =
+        std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()), 0ms, 20ms);
+    if (!pumpOnce(left)) {
+      ::poll(nullptr, 0, static_cast<int>(left.count()));
     }
-    if (!pumpOnce(std::min(left, 20ms))) {
-      ::poll(nullptr, 0, static_cast<int>(std::min(left, 20ms).count()));
+    if (Clock::now() >= until) {
+      return;
     }
   }
 }
@@ -294,19 +235,14 @@ void PtyScreen::pumpFor(std::chrono::milliseconds duration) {
 std::optional<int> PtyScreen::waitForExit(std::chrono::milliseconds timeout) {
   const auto giveUp = Clock::now() + scaledDeadline(timeout);
   for (;;) {
-    if (!status_) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = status;
-      }
-    }
+    const std::optional<ProgramEnd> end = process_.end();
     // All output is read before the status counts, so the screen is final.
-    if (status_ && closed_) {
-      return status_;
+    if (end && process_.closed()) {
+      return end->status;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
     if (left <= 0ms) {
-      return status_;
+      return end ? std::optional<int>(end->status) : std::nullopt;
     }
     if (!pumpOnce(std::min(left, 20ms))) {
       ::poll(nullptr, 0, 10);
@@ -382,11 +318,19 @@ std::string PtyScreen::dump() const {
   return out;
 }
 
-termios PtyScreen::modes() const {
-  termios modes{};
-  ::tcgetattr(master_, &modes);
-  return modes;
+std::string PtyScreen::dumpWithColours() const {
+  std::string out = dump();
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const int pc = colour(row, column);
+      out += glyph(row, column) == " " ? '.' : pc < 0 ? '?' : "0123456789ABCDEF"[pc];
+    }
+    out += '\n';
+  }
+  return out;
 }
+
+termios PtyScreen::modes() const { return process_.modes(); }
 
 bool isRaw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 

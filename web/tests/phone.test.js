@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page on a phone, touch only: held sideways, the key buttons beside a
+// terminal of readable rows and the control bar in full under it; held
+// upright, the saved-games panel within the screen; with the system keyboard
+// up (a short viewport), the terminal still readable and its cursor's row in
+// sight; buttons a finger can hit; and whole games played by taps alone: a
+// trade and the guide, and a revolt answered.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  at, longWait, openSession, pageTime, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession,
+} from './harness.js';
+
+const session = useSession();
+
+const sideways = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const upright = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const keyboardUp = { width: 844, height: 200, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+
+async function phonePage(viewport, on = session) {
+  const game = await on.newPage();
+  await game.page.setViewport(viewport);
+  await game.ready();
+  return game;
+}
+
+// The boxes of the page's parts, in CSS pixels.
+const layout = (page) => page.evaluate(() => {
+  const box = (element) => {
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  const term = window.velmor.term;
+  const screen = box(document.querySelector('#terminal .xterm-screen'));
+  return {
+    mode: document.querySelector('main').dataset.layout,
+    view: { width: window.visualViewport.width, height: window.visualViewport.height },
+    screen,
+    row: screen.height / term.rows,
+    cursorRow: term.buffer.active.cursorY,
+    halves: [...document.querySelectorAll('.keys-half')].map(box),
+    keys: [...document.querySelectorAll('#touch-keys button')].filter(shown).map(box),
+    controls: [...document.querySelectorAll(
+      '#controls button, #controls summary, #controls .switch, #controls select, #welcome #start')]
+      .filter(shown).map((element) => ({ what: element.textContent.trim(), ...box(element) })),
+  };
+});
+
+const inside = (part, view) => part.left >= 0 && part.top >= 0 && part.right <= view.width + 0.5
+  && part.bottom <= view.height + 0.5;
+const fingerSized = (part) => part.width >= 44 && part.height >= 44;
+
+// Waits until the layout of `mode` holds `check`.
+async function waitForLayout(page, mode, check, what) {
+  const giveUp = Date.now() + longWait;
+  for (;;) {
+    const shown = await layout(page);
+    if (shown.mode === mode && check(shown)) return shown;
+    if (Date.now() > giveUp) assert.fail(`${what}: ${JSON.stringify(shown)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+function holdsSideways(shown) {
+  const [left, right] = shown.halves;
+  return shown.row >= 13 && inside(shown.screen, shown.view)
+    && left.right <= shown.screen.left && right.left >= shown.screen.right
+    && shown.keys.length === 41 && shown.keys.every((key) => fingerSized(key) && inside(key, shown.view))
+    && shown.controls.length >= 3
+    && shown.controls.every((control) => fingerSized(control) && inside(control, shown.view));
+}
+
+test('held sideways the keys stand beside rows of 13 px, and every control is whole and finger-sized', async () => {
+  const game = await session.newPage();
+  assert.equal(await game.page.$eval('#touch-keys', (row) => getComputedStyle(row).display), 'none',
+    'no key buttons beside a keyboard and mouse');
+  await game.page.setViewport(sideways);
+  await game.ready();
+  await waitForLayout(game.page, 'sideways', holdsSideways, 'before the start');
+  await game.page.tap('#start');
+  await reachMainMenu(game);
+  await startNewGame(game);
+  await waitForLayout(game.page, 'sideways', holdsSideways, 'in play');
+  await game.press('Escape');
+  await game.waitForScreen(showsMainMenu, 'the menu');
+  await game.press('Escape');
+  assert.equal(await game.ended(), 0);
+  // Play again comes into the bar; the terminal stays whole, top row too.
+  const after = await waitForLayout(game.page, 'sideways',
+    (shown) => holdsSideways(shown) && shown.controls.some((c) => c.what === 'Play again'), 'after the end');
+  assert.ok(after.screen.top >= 0, JSON.stringify(after));
+  assert.deepEqual(game.errors, []);
+});
+
+// The saved-games panel as it shows: its box, and for each file whether its
+// size and date keep to one line, its cells to the view and its buttons
+// side by side.
+const panelShape = (page) => page.evaluate(() => {
+  const box = (element) => element.getBoundingClientRect();
+  const lines = (element) => {
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+  };
+  const body = box(document.querySelector('#saves .saves-body'));
+  const rows = [...document.querySelectorAll('#saves tr[data-name]')].map((row) => {
+    const cells = [...row.querySelectorAll('td')];
+    const buttons = [...row.querySelectorAll('button')].map(box);
+    return {
+      texts: cells.slice(0, 3).map((cell) => cell.textContent),
+      oneLine: cells.slice(1, 3).every((cell) => lines(cell) === 1),
+      inView: cells.every((cell) => box(cell).left >= 0 && box(cell).right <= window.innerWidth),
+      sideBySide: buttons.length === 2 && Math.abs(buttons[0].top - buttons[1].top) < 1,
+      fingerSized: buttons.every((b) => b.width >= 44 && b.height >= 44),
+    };
+  });
+  const chooser = box(document.querySelector('#saves .button'));
+  return {
+    body: { left: body.left, right: body.right, top: body.top, bottom: body.bottom },
+    rows,
+    chooser: { width: chooser.width, height: chooser.height },
+    nativeChooserSeen: box(document.getElementById('saves-upload')).width > 1,
+  };
+});
+
+test('the saved-games panel opens within the screen, nothing in it wrapped or stacked, upright or at a desk', async () => {
+  for (const [viewport, mode] of [[upright, 'upright'], [{ width: 1000, height: 700 }, 'desk']]) {
+    const game = await phonePage(viewport);
+    const page = game.page;
+    await game.writeFile('TRIP.SAV', new Array(359).fill(32));
+    await game.writeFile('тест.SAV', new Array(1234).fill(32));
+    const shown = await waitForLayout(page, mode, (s) => inside(s.screen, s.view), `the ${mode} layout`);
+    if (mode === 'upright') {
+      assert.ok(shown.keys.every((key) => fingerSized(key) && key.top >= shown.screen.bottom), JSON.stringify(shown));
+    }
+    await page.click('#saves summary');
+    await page.waitForSelector('#saves tr[data-name="TRIP.SAV"]');
+    const panel = await panelShape(page);
+    const what = `${mode}: ${JSON.stringify(panel)}`;
+    assert.ok(panel.body.left >= 0 && panel.body.right <= viewport.width && panel.body.top >= 0
+      && panel.body.bottom <= viewport.height, what);
+    assert.deepEqual(panel.rows.map((row) => row.texts.slice(0, 2)), [['TRIP.SAV', '359 B'], ['тест.SAV', '1,234 B']]);
+    for (const row of panel.rows) {
+      assert.ok(row.oneLine && row.inView && row.sideBySide && row.fingerSized, what);
+    }
+    assert.ok(panel.chooser.width >= 44 && panel.chooser.height >= 44 && !panel.nativeChooserSeen, what);
+    // A click on the game's picture closes it.
+    await page.click('#stage');
+    assert.equal(await page.$eval('#saves', (details) => details.open), false);
+    await page.close();
+  }
+});
+
+test('with the system keyboard up the rows stay readable and the cursor\'s row in sight', async () => {
+  const game = await phonePage(sideways);
+  await game.page.tap('#start');
+  await reachMainMenu(game);
+  await startNewGame(game);
+  await game.page.tap('#touch-keys button[data-key="Q"]');
+  await game.waitForText(14, 30, 'Сколько? ');
+  await game.page.setViewport(keyboardUp);
+  const sight = (shown) => {
+    const rowTop = shown.screen.top + shown.cursorRow * shown.row;
+    return rowTop >= 0 && rowTop + shown.row <= shown.view.height;
+  };
+  const shown = await waitForLayout(game.page, 'short',
+    (s) => s.row >= 13 && s.screen.left >= 0 && s.screen.right <= s.view.width && s.cursorRow === 13 && sight(s),
+    'the prompt in sight');
+  // The typed amount lands where it is seen.
+  await game.type('3');
+  await game.waitForText(14, 30, 'Сколько? 3');
+  assert.ok(sight(await layout(game.page)), JSON.stringify(shown));
+  await game.page.setViewport(sideways);
+  await waitForLayout(game.page, 'sideways', holdsSideways, 'the keyboard down again');
+});
+
+test('by taps alone: a trade and the guide', async () => {
+  const game = await phonePage(sideways);
+  const page = game.page;
+  const labels = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.dataset.key));
+  assert.deepEqual(labels, ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'Esc', '⌫', 'Enter', '1', '2', '3', '4', '5', '6',
+    ...'QWERTYASDFGHZXCVBNUMIOLPJK']);
+  const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
+  await page.tap('#start');
+  // With no key to cut them short, the intro and the title run their course.
+  await game.waitForScreen(showsMainMenu, 'the main menu', 3 * longWait);
+  await tap('N');
+  await game.waitForScreen((s) => at(s, 13, 2, 5) === ' 100 ' && s.text[1].includes('Год 1'), 'a new game');
+  await tap('E');
+  await game.waitForText(11, 2, ' 6 ');
+  await tap('F1');
+  await game.waitForText(10, 6, 'F6');
+  await tap('F3');
+  await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), 'a topic');
+  await tap('Enter');
+  await game.waitForText(10, 6, 'F6');
+  await tap('Esc');
+  await game.waitForScreen((s) => at(s, 11, 2, 3) === ' 6 ' && s.text[21].includes('монет в год'), 'the game again');
+  await tap('Y');
+  await game.waitForText(11, 2, ' 5 ');
+
+  // A tap on the terminal gives its input the focus, for the system keyboard.
+  await page.evaluate(() => document.activeElement.blur());
+  await page.tap('#terminal');
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
+  assert.deepEqual(game.errors, []);
+});
+
+// A saved game in week 9, day 3, with the tax at 60 %: at the revolt's frozen
+// time its load meets the rebels at once.
+const rebelsAhead = [1000, 10, 10, 10, 100, 5, 5, 0, 0, 1, 9, 3, 0, 0, 12, 5, 151, 33, 7, 9947, 4096, 332, 7448, 1500,
+  0.6, 0];
+
+test('by taps alone: a revolt answered with the y of the key buttons', async () => {
+  const revolt = await openSession({ frozenTime: pageTime('revolt') });
+  try {
+    const game = await phonePage(sideways, revolt);
+    const text = `${rebelsAhead.map((value) => ` ${String(value).replace(/^0\./, '.')} `).join('')}\r\n`;
+    await game.writeFile('REVOLT.SAV', [...Buffer.from(text, 'latin1')]);
+    const tap = (key) => game.page.tap(`#touch-keys button[data-key="${key}"]`);
+    await game.page.tap('#start');
+    await game.waitForScreen(showsMainMenu, 'the main menu', 3 * longWait);
+    await tap('L');
+    await game.waitForText(13, 1, 'для загрузки : ');
+    for (const key of 'REVOLT') await tap(key);
+    await tap('Enter');
+    const asked = await game.waitForText(17, 30, 'Вы согласны с их требованиями (y/n)?');
+    assert.equal(at(asked, 12, 47, 7), 'Бунт!!!', screenText(asked));
+    // The capital on the button is what it shows; what it sends is the y.
+    await tap('Y');
+    const settled = await game.waitForScreen((s) => at(s, 15, 20, 4) === ' 50 ' && at(s, 17, 30, 5) !== 'Вы со',
+      'the tax lowered to 50 %');
+    assert.ok(Number(at(settled, 9, 2, 5)) >= 101, screenText(settled));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await revolt.close();
+  }
+});

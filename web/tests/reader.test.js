@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The screen reader switch over a game week: the live region says what the
+// game says (the intro's words once, the menu, a prompt and what is typed at
+// it) and stays quiet while the days pass; the page's read key gives the
+// estate's values with their captions; and the accessibility tree holds the
+// screen's rows in Russian without the frame's glyphs. Remembered, as the
+// sound switch is.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { at, longWait, reachMainMenu, screenText, showsMainMenu, useSession } from './harness.js';
+
+const session = useSession();
+
+const spoken = (page) => page.$$eval('#reader-live p', (lines) => lines.map((line) => line.textContent));
+const frameGlyphs = /[\u2500-\u259f]/;
+
+// Waits until the live region holds `count` lines more than `before`.
+async function waitForSpoken(page, before, check, what) {
+  const giveUp = Date.now() + longWait;
+  for (;;) {
+    const lines = (await spoken(page)).slice(before);
+    if (check(lines)) return lines;
+    if (Date.now() > giveUp) assert.fail(`the live region did not say ${what}: ${JSON.stringify(lines)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// The nodes a screen reader gets: the browser's accessibility tree.
+async function treeTexts(page) {
+  const texts = [];
+  const walk = (node) => {
+    if (node.name) texts.push(node.name);
+    for (const child of node.children ?? []) walk(child);
+  };
+  walk(await page.accessibility.snapshot({ interestingOnly: false }));
+  return texts;
+}
+
+test('over a game week the screen reader hears what the game says, the estate on demand, and rows without frames', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  await page.click('#reader-switch');
+  await game.reload();
+  assert.equal(await page.$eval('#reader-switch', (box) => box.checked), true, 'remembered');
+  assert.equal(await page.$('.xterm-accessibility-tree'), null, 'the widget\'s own rows, frames and all, stay out');
+  await page.evaluate(() => window.velmor.start());
+
+  // The intro's two words, each once, though the game prints them 36000
+  // times over; then the menu.
+  await reachMainMenu(game);
+  let lines = await waitForSpoken(page, 0, (l) => l.some((line) => line.includes('EXIT')), 'the menu');
+  assert.equal(lines.filter((line) => line === 'DAX').length, 1, JSON.stringify(lines));
+  assert.equal(lines.filter((line) => line === 'ПРЕДСТАВЛЯЕТ').length, 1, JSON.stringify(lines));
+  assert.ok(lines.includes('МЕНЮ'), JSON.stringify(lines));
+  assert.ok(lines.every((line) => !frameGlyphs.test(line)), JSON.stringify(lines));
+  const rows = await page.$$eval('#reader-rows [role="listitem"]', (items) => items.map((item) => item.textContent));
+  assert.ok(rows.includes('NEW GAME N') && rows.every((row) => !frameGlyphs.test(row)), JSON.stringify(rows));
+  // The game's texts in the game's language; the region's labels are the page's words.
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('reader-live').lang,
+    document.querySelector('#reader-rows [role="listitem"]').lang]), ['ru', 'ru']);
+
+  // A new game, and a week of days without a word.
+  let before = (await spoken(page)).length;
+  await game.press('n');
+  lines = await waitForSpoken(page, before, (l) => l.length > 0, 'the first day');
+  assert.deepEqual(lines, ['Год 1 Неделя 1 День 1']);
+  before += lines.length;
+  await game.waitForScreen((s) => at(s, 2, 17, 3) === ' 2 ' && at(s, 2, 25, 3) === ' 2 ', 'day 2 of week 2',
+    3 * longWait);
+  assert.deepEqual((await spoken(page)).slice(before), [], 'the days and the market pass in silence');
+
+  // A prompt under its subject, and what is typed at it.
+  await game.press('q');
+  lines = await waitForSpoken(page, before, (l) => l.length >= 2, 'the prompt');
+  assert.deepEqual(lines, ['Картофель', 'Сколько?']);
+  before += lines.length;
+  await game.type('12');
+  lines = await waitForSpoken(page, before, (l) => l.join('').length >= 2, 'the digits typed');
+  assert.equal(lines.join(''), '12');
+  before += lines.length;
+  await game.press('Backspace');
+  await game.press('Enter');
+  await game.waitForText(11, 2, ' 6 ');
+
+  // The read key: the values with their captions.
+  await game.press('F8');
+  lines = await waitForSpoken(page, before, (l) => l.some((line) => line.endsWith('монет')), 'the estate');
+  const screen = await game.screen();
+  const week = Number(at(screen, 2, 17, 3));
+  assert.match(lines[0], new RegExp(`^Год 1 Неделя ${week} День \\d$`));
+  assert.ok(lines.includes(`${at(screen, 4, 2, 14).trim()} соток земли`), JSON.stringify(lines));
+  assert.ok(lines.some((line) => /^\d+ монет$/.test(line)), JSON.stringify(lines));
+  assert.ok(lines.includes('Налог = 50 %'), JSON.stringify(lines));
+  assert.ok(lines.some((line) => /^Картофель: В продаже \d+, Цена \d+, Купить Q,W,E, Продать R,T,Y$/.test(line)),
+    JSON.stringify(lines));
+  assert.ok(lines.every((line) => !frameGlyphs.test(line)), JSON.stringify(lines));
+
+  // What the browser hands to assistive technology: the rows, cleaned.
+  const tree = await treeTexts(page);
+  assert.ok(tree.some((text) => text.includes('Содержание одного человека стоит 50 монет в год!')), tree.join('\n'));
+  assert.ok(tree.some((text) => text.includes('Картофель: В продаже')), tree.join('\n'));
+  assert.ok(!tree.some((text) => frameGlyphs.test(text)), tree.filter((text) => frameGlyphs.test(text)).join('\n'));
+  assert.deepEqual(game.errors, [], screenText(screen));
+});
+
+test('with the switch off nothing of it is in the page', async () => {
+  const game = await session.newPage();
+  if (await game.page.$eval('#reader-switch', (box) => box.checked)) await game.page.click('#reader-switch');
+  await game.start();
+  await reachMainMenu(game);
+  await game.waitForScreen(showsMainMenu, 'the menu');
+  assert.equal(await game.page.$('#reader'), null);
+  assert.equal(await game.page.$('.xterm-accessibility-tree'), null);
+});

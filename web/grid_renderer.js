@@ -99,6 +99,12 @@ export function useGridRenderer(term, theme) {
     cursorKey = '';
   }
 
+  // A new cell size lays the picture out at once, since the page fits the
+  // terminal to the window by it, but the canvases are drawn anew only once
+  // the task's changes are done: a fit tries a dozen font sizes in one go,
+  // and a full redraw at each made the first frame wait most of a second.
+  let redrawDue = false;
+  let drawnAt = ''; // the canvases' size and font
   function remeasure() {
     const dpr = devicePixelRatio(term);
     const size = cellSize(term);
@@ -111,23 +117,39 @@ export function useGridRenderer(term, theme) {
     Object.assign(dimensions.device.char, { width: cellW, height: cellH });
     Object.assign(dimensions.css.canvas, { width: cssW, height: cssH });
     Object.assign(dimensions.css.cell, { width: cssW / cols, height: cssH / rows });
-    for (const { canvas } of [grid, blinking]) {
-      canvas.width = cellW * cols;
-      canvas.height = cellH * rows;
-    }
     for (const element of [grid.canvas, blinking.canvas, screen]) {
       element.style.width = `${cssW}px`;
       element.style.height = `${cssH}px`;
     }
-    const font = `${term.options.fontSize * dpr}px ${term.options.fontFamily}`;
-    grid.ctx.font = font;
-    const metrics = grid.ctx.measureText('W');
-    // The glyph's line box centred in the cell, as the text of a DOM row is.
-    const baseline = Math.round((cellH - metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2
-      + metrics.fontBoundingBoxAscent);
-    glyphs = glyphCache({ width: cellW, height: cellH, font, baseline });
-    if (shown.code.length !== cols * rows) shown = shownCells(cols * rows);
-    forget();
+    cursorKey = '';
+    if (!redrawDue) {
+      redrawDue = true;
+      queueMicrotask(redraw);
+    }
+  }
+
+  // The canvases at the cell size of the moment, and every cell on them; at
+  // the size they already have, only the cells that changed meanwhile.
+  function redraw() {
+    redrawDue = false;
+    const font = `${term.options.fontSize * devicePixelRatio(term)}px ${term.options.fontFamily}`;
+    const at = `${cellW} ${cellH} ${cols} ${rows} ${font}`;
+    if (at !== drawnAt) {
+      drawnAt = at;
+      for (const { canvas } of [grid, blinking]) {
+        canvas.width = cellW * cols;
+        canvas.height = cellH * rows;
+      }
+      grid.ctx.font = font;
+      const metrics = grid.ctx.measureText('W');
+      // The glyph's line box centred in the cell, as the text of a DOM row is.
+      const baseline = Math.round((cellH - metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2
+        + metrics.fontBoundingBoxAscent);
+      glyphs = glyphCache({ width: cellW, height: cellH, font, baseline });
+      if (shown.code.length !== cols * rows) shown = shownCells(cols * rows);
+      forget();
+    }
+    render(0, rows - 1);
   }
 
   // A blinking cell shows its blank on the grid and its glyph on the layer
@@ -151,6 +173,7 @@ export function useGridRenderer(term, theme) {
   }
 
   function render(start, end) {
+    if (redrawDue) return; // the redraw draws every row
     const buffer = term.buffer.active;
     const blinkedBefore = blinkingCells > 0;
     for (let y = start; y <= end; y++) {
@@ -220,6 +243,7 @@ export function useGridRenderer(term, theme) {
   const focus = (focused) => screen.classList.toggle('velmor-focus', focused);
 
   remeasure();
+  redraw();
   replaceRenderer(term, {
     dimensions,
     render,

@@ -387,7 +387,8 @@ async function coldLoad() {
       const bytes = readFileSync(join(siteDir, path));
       const sent = ['.woff2', '.png'].includes(extname(path)) ? bytes.length : gzipSync(bytes).length;
       total += sent;
-      if (/^(velmor\.(js|wasm)|velmor-mono\.woff2|xterm\/xterm\.(mjs|css)|page\.js|grid_renderer\.js|glyphs\.js|glyph_cache\.js|widget_internals\.js|store\.js|offline\.js|panel\.js|options\.js|touch\.js)$/.test(path)) {
+      // All but the pictures and the manifest.
+      if (!['.png', '.svg', '.webmanifest'].includes(extname(path))) {
         core += sent;
       }
     }

@@ -41,8 +41,24 @@ test('every cell of the menu and the game screen shows its glyph in its colours,
   const game = await session.newPage();
   await game.start();
   await reachMainMenu(game);
-  for (const place of ['menu', 'game screen']) {
+  for (const place of ['menu', 'game screen', 'game screen at a new font size']) {
     if (place === 'game screen') await startNewGame(game);
+    if (place === 'game screen at a new font size') {
+      // Several sizes in one task, as the page's fit tries them: what shows
+      // is drawn at the last, with a bitmap of the size it is shown at.
+      const sharp = await game.page.evaluate(() => {
+        const term = window.velmor.term;
+        const size = term.options.fontSize;
+        for (const next of [2 * size, size / 2, size + 3]) term.options.fontSize = next;
+        return new Promise((resolve) => {
+          setTimeout(() => {
+            const grid = document.querySelector('.velmor-grid');
+            resolve(grid.width / grid.getBoundingClientRect().width / window.devicePixelRatio);
+          });
+        });
+      });
+      assert.ok(Math.abs(sharp - 1) < 0.01, `the canvas has ${sharp} device pixels to a shown one`);
+    }
     const { faults, boxes, joins } = await game.page.evaluate(checkPicture, '.velmor-grid');
     assert.deepEqual(faults, [], `the ${place}`);
     assert.ok(boxes > 100 && joins > 100, `the ${place} has ${boxes} box glyphs and ${joins} joins`);

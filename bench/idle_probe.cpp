@@ -53,7 +53,7 @@ void drawingDay(Console& con) {
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
   if (mode != "day" && mode != "passes" && mode != "wait") {
-    std::fprintf(stderr, "usage: idle_probe day|passes|wait PID_FILE\n");
+    static_cast<void>(std::fprintf(stderr, "usage: idle_probe day|passes|wait PID_FILE\n"));
     return 2;
   }
   std::ofstream(argv[2]) << getpid() << '\n';

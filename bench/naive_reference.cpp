@@ -14,10 +14,16 @@
 int main(int argc, char**) {
   const bool sleepEachPass = argc > 1;
   termios saved{};
-  tcgetattr(0, &saved);
+  if (tcgetattr(0, &saved) != 0) {
+    std::perror("naive_reference: the terminal");
+    return 1;
+  }
   termios raw = saved;
   cfmakeraw(&raw);
-  tcsetattr(0, TCSANOW, &raw);
+  if (tcsetattr(0, TCSANOW, &raw) != 0) {
+    std::perror("naive_reference: raw mode");
+    return 1;
+  }
   long keys = 0;
   long pass = 0;
   std::string frame;
@@ -28,11 +34,11 @@ int main(int argc, char**) {
     for (int i = 0; i < 24; ++i) {
       const int row = 2 + i % 12;
       const int column = i < 12 ? 2 : 41;
-      std::snprintf(field, sizeof field, "\x1b[%d;%dH\x1b[%dm %ld ", row, column, 31 + i % 7,
-                    i == 0 ? keys : pass / 500 + i);
+      static_cast<void>(std::snprintf(field, sizeof field, "\x1b[%d;%dH\x1b[%dm %ld ", row, column,
+                                      31 + i % 7, i == 0 ? keys : pass / 500 + i));
       frame += field;
     }
-    std::snprintf(field, sizeof field, "\x1b[20;2HK=%ld;", keys);
+    static_cast<void>(std::snprintf(field, sizeof field, "\x1b[20;2HK=%ld;", keys));
     frame += field;
     if (write(1, frame.data(), frame.size()) < 0) {
       break;
@@ -50,6 +56,5 @@ int main(int argc, char**) {
       nanosleep(&twoMs, nullptr);
     }
   }
-  tcsetattr(0, TCSANOW, &saved);
-  return 0;
+  return tcsetattr(0, TCSANOW, &saved) == 0 ? 0 : 1;
 }

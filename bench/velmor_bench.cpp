@@ -5,14 +5,17 @@
 //
 //   velmor_bench VELMOR NAIVE_REFERENCE [RUNS]
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,27 +32,34 @@ using namespace std::chrono_literals;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Counts as doubles, as the figures that are computed from them.
 struct Usage {
   double cpuSeconds = 0;
-  long wakeUps = 0;  // voluntary context switches
-  long peakKiB = 0;
+  double wakeUps = 0;  // voluntary context switches
+  double peakMiB = 0;
 };
+
+// A field of /proc/PID/status after its name; throws std::invalid_argument
+// for a line that holds no number there.
+double statusNumber(const std::string& line, std::size_t nameLength) {
+  return static_cast<double>(std::stol(line.substr(nameLength)));
+}
 
 Usage usageOf(pid_t pid) {
   Usage usage;
   std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
   long long onCpuNs = 0;
   if (schedstat >> onCpuNs) {
-    usage.cpuSeconds = onCpuNs / 1e9;
+    usage.cpuSeconds = static_cast<double>(onCpuNs) / 1e9;
   }
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-      usage.wakeUps = std::atol(line.c_str() + 24);
+      usage.wakeUps = statusNumber(line, 24);
     }
     if (line.rfind("VmHWM:", 0) == 0) {
-      usage.peakKiB = std::atol(line.c_str() + 6);
+      usage.peakMiB = statusNumber(line, 6) / 1024;  // given in KiB
     }
   }
   return usage;
@@ -129,8 +139,9 @@ std::string quietFrozenTime(int days) {
       continue;  // a message waited for a key
     }
     char text[64];
-    std::snprintf(text, sizeof text, "2026-01-01 %02d:%02d:%02d.%02d", platform.clockTime.hours,
-                  platform.clockTime.minutes, platform.clockTime.seconds, platform.clockTime.hundredths);
+    static_cast<void>(std::snprintf(text, sizeof text, "2026-01-01 %02d:%02d:%02d.%02d",
+                                    platform.clockTime.hours, platform.clockTime.minutes,
+                                    platform.clockTime.seconds, platform.clockTime.hundredths));
     return text;
   }
   return {};
@@ -149,7 +160,7 @@ Figures measureIdle(Program& program, Clock::duration length) {
   const double elapsed = seconds(Clock::now() - start);
   const Usage after = usageOf(program.pid());
   return Figures{100 * (after.cpuSeconds - before.cpuSeconds) / elapsed,
-                 (after.wakeUps - before.wakeUps) / elapsed, bytes / elapsed};
+                 (after.wakeUps - before.wakeUps) / elapsed, static_cast<double>(bytes) / elapsed};
 }
 
 struct Latency {
@@ -199,7 +210,7 @@ void printRow(const char* scenario, const char* program, const Row& row) {
     if (v.empty()) {
       return std::string("-");
     }
-    std::snprintf(text, sizeof text, format, median(v));
+    static_cast<void>(std::snprintf(text, sizeof text, format, median(v)));
     return std::string(text);
   };
   std::printf("| %-14s | %-22s | %9s | %9s | %11s | %8s | %9s | %9s | %8s |\n", scenario, program,
@@ -212,11 +223,12 @@ void printRow(const char* scenario, const char* program, const Row& row) {
 // estate message stops the play measurements; none without libfaketime.
 std::vector<std::string> quietClock() {
   if (!canFreezeClock()) {
-    std::fprintf(stderr, "faketime is missing: a random event may stop the play measurements\n");
+    static_cast<void>(
+        std::fprintf(stderr, "faketime is missing: a random event may stop the play measurements\n"));
     return {};
   }
   const std::string time = quietFrozenTime(21);
-  std::fprintf(stderr, "frozen time of day: %s\n", time.c_str());
+  static_cast<void>(std::fprintf(stderr, "frozen time of day: %s\n", time.c_str()));
   return frozenClock(time);
 }
 
@@ -230,8 +242,8 @@ void measureIntro(const std::string& velmor, const std::string& folder, Row& row
   }
   row.wake.push_back(usage.wakeUps);
   row.cpu.push_back(100 * usage.cpuSeconds / seconds(Clock::now() - game.started));
-  row.bytes.push_back(game.output.size());
-  row.peak.push_back(usage.peakKiB / 1024.0);
+  row.bytes.push_back(static_cast<double>(game.output.size()));
+  row.peak.push_back(usage.peakMiB);
 }
 
 void addIdle(Row& row, const Figures& figures) {
@@ -264,7 +276,7 @@ void measureGame(const std::string& velmor, const std::string& folder, const std
   game.pump(Clock::now() + 1500ms);
   addIdle(playRow, measureIdle(game, idle));
   addLatency(playRow, measureLatency(game, "6", 50, [](int) { return std::string(); }));
-  playRow.peak.push_back(usageOf(game.pid()).peakKiB / 1024.0);
+  playRow.peak.push_back(usageOf(game.pid()).peakMiB);
 }
 
 // A naive reference idle, then the latency of its key.
@@ -278,7 +290,7 @@ void measureReference(const std::string& naive, bool sleeps, const std::string& 
   reference.pump(Clock::now() + 500ms);
   addIdle(row, measureIdle(reference, idle));
   addLatency(row, measureLatency(reference, "x", 50, [](int k) { return "K=" + std::to_string(k) + ";"; }));
-  row.peak.push_back(usageOf(reference.pid()).peakKiB / 1024.0);
+  row.peak.push_back(usageOf(reference.pid()).peakMiB);
 }
 
 void printTable(int runs, Clock::duration idle, std::map<std::string, Row>& rows) {
@@ -300,31 +312,45 @@ void printTable(int runs, Clock::duration idle, std::map<std::string, Row>& rows
   std::printf("one cell and its cursor move (ESC [ 2 ; 2 6 H and the digit: 8 bytes), so about 8 bytes/s.\n");
 }
 
+// RUNS as given: a whole number from 1; none for any other text.
+std::optional<int> runsOf(std::string_view text) {
+  int runs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), runs);
+  if (error != std::errc{} || end != text.data() + text.size() || runs < 1) {
+    return std::nullopt;
+  }
+  return runs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s VELMOR NAIVE_REFERENCE [RUNS]\n", argv[0]);
+  const std::optional<int> runs = argc > 3 ? runsOf(argv[3]) : 3;
+  if (argc < 3 || argc > 4 || !runs) {
+    static_cast<void>(std::fprintf(stderr, "usage: %s VELMOR NAIVE_REFERENCE [RUNS]\n", argv[0]));
     return 2;
   }
   // Absolute, since each program starts in a scratch folder.
   const std::string velmor = std::filesystem::absolute(argv[1]).string();
   const std::string naive = std::filesystem::absolute(argv[2]).string();
-  const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
   char folderTemplate[] = "/tmp/velmor-bench-XXXXXX";
-  const std::string folder = mkdtemp(folderTemplate);
+  if (mkdtemp(folderTemplate) == nullptr) {
+    std::perror("velmor_bench: a scratch folder");
+    return 1;
+  }
+  const std::string folder = folderTemplate;
   const auto idle = 10s;
   const std::vector<std::string> clock = quietClock();
 
   std::map<std::string, Row> rows;
-  for (int run = 1; run <= runs; ++run) {
-    std::fprintf(stderr, "run %d of %d\n", run, runs);
+  for (int run = 1; run <= *runs; ++run) {
+    static_cast<void>(std::fprintf(stderr, "run %d of %d\n", run, *runs));
     measureIntro(velmor, folder, rows["intro"]);
     measureGame(velmor, folder, clock, idle, rows["menu idle"], rows["play idle"]);
     measureReference(naive, false, folder, idle, rows["ref busy poll"]);
     measureReference(naive, true, folder, idle, rows["ref 2 ms sleep"]);
   }
-  printTable(runs, idle, rows);
+  printTable(*runs, idle, rows);
 
   std::error_code removed;
   std::filesystem::remove_all(folder, removed);

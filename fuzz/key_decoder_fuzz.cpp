@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 constexpr std::size_t kLongestPending = 40;
 
 [[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "property broken: %s\n", what);
+  static_cast<void>(std::fprintf(stderr, "property broken: %s\n", what));
   std::abort();
 }
 

@@ -39,7 +39,7 @@ constexpr std::string_view kPrompts[] = {
 };
 
 [[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "property broken: %s\n", what);
+  static_cast<void>(std::fprintf(stderr, "property broken: %s\n", what));
   std::abort();
 }
 

@@ -30,11 +30,11 @@
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& input) {
-  std::fprintf(stderr, "property broken: %s\ninput: \"", what);
+  static_cast<void>(std::fprintf(stderr, "property broken: %s\ninput: \"", what));
   for (const char c : input) {
-    std::fprintf(stderr, "\\x%02x", static_cast<unsigned char>(c));
+    static_cast<void>(std::fprintf(stderr, "\\x%02x", static_cast<unsigned char>(c)));
   }
-  std::fprintf(stderr, "\"\n");
+  static_cast<void>(std::fprintf(stderr, "\"\n"));
   std::abort();
 }
 
@@ -54,7 +54,7 @@ float sevenDigits(float value) {
     return 0.0f;
   }
   char sixteen[40];
-  std::snprintf(sixteen, sizeof sixteen, "%.15e", std::fabs(static_cast<double>(value)));
+  static_cast<void>(std::snprintf(sixteen, sizeof sixteen, "%.15e", std::fabs(static_cast<double>(value))));
   // d.ddddddddddddddde±XX: 16 digits as one whole number, and the exponent.
   std::uint64_t digits = 0;
   for (const char c : std::string(sixteen, 17)) {
@@ -62,11 +62,12 @@ float sevenDigits(float value) {
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     }
   }
-  int exponent = std::atoi(sixteen + 18) - 15;
+  int exponent = static_cast<int>(std::strtol(sixteen + 18, nullptr, 10)) - 15;
   std::uint64_t kept = (digits + 500'000'000) / 1'000'000'000;  // 7 digits
   exponent += 9;
   char seven[40];
-  std::snprintf(seven, sizeof seven, "%s%" PRIu64 "e%d", std::signbit(value) ? "-" : "", kept, exponent);
+  static_cast<void>(
+      std::snprintf(seven, sizeof seven, "%s%" PRIu64 "e%d", std::signbit(value) ? "-" : "", kept, exponent));
   const float rounded = std::strtof(seven, nullptr);
   return std::fabs(rounded) < FLT_MIN ? 0.0f : rounded;
 }

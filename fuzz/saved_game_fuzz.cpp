@@ -37,7 +37,7 @@ constexpr const char* kName = "fuzz.sav";  // FUZZ.SAV on the disk
 constexpr const char* kStoredName = "FUZZ.SAV";
 
 [[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "property broken: %s\n", what);
+  static_cast<void>(std::fprintf(stderr, "property broken: %s\n", what));
   std::abort();
 }
 
@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   gFuzzerFolder = fs::current_path();
   gGamesFolder = folder;
-  std::atexit(removeGamesFolder);
+  // Without room to register it, the folder stays behind: only a nuisance.
+  static_cast<void>(std::atexit(removeGamesFolder));
   return 0;
 }
 

@@ -76,10 +76,8 @@ TEST(Cp866, FileNamesGoToUtf8AndBackWithEveryCode) {
   EXPECT_EQ(cp866::nameFromUtf8(utf8), codes);
   EXPECT_EQ(cp866::nameToUtf8("\xE2\xA5\xE1\xE2.SAV"), "тест.SAV");
 
-  for (const std::string_view alien : {"日本.SAV", "x€",
-                                       "\xD0"
-                                       "a",
-                                       "\xA0", "\xD1"}) {
+  // "\xD0\x61": a lead byte, then "a".
+  for (const std::string_view alien : {"日本.SAV", "x€", "\xD0\x61", "\xA0", "\xD1"}) {
     EXPECT_EQ(cp866::nameFromUtf8(alien), std::nullopt) << alien;
   }
 }

@@ -103,7 +103,7 @@ TEST_F(RunToEnd, AFailureDropsTheUnfinishedFileAndReportsItsSite) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   const ErrorSite where = siteOf(site);
   char address[10];
-  std::snprintf(address, sizeof address, "%04X:%04X", where.segment, where.offset);
+  static_cast<void>(std::snprintf(address, sizeof address, "%04X:%04X", where.segment, where.offset));
   EXPECT_EQ(t.row(6), padded("Division by zero in line " + std::to_string(site.line()) +
                              " of module VELMOR3  at address " + address));
 }

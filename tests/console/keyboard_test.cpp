@@ -21,6 +21,7 @@ const std::string kUnknownKey = ext(scan::kUnknown);
 
 std::vector<std::string> texts(const std::vector<DecodedKey>& keys) {
   std::vector<std::string> out;
+  out.reserve(keys.size());
   for (const auto& k : keys) {
     out.push_back(k.isBreak ? kBreak : k.text);
   }

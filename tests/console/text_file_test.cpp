@@ -341,7 +341,7 @@ TEST_F(TextFiles, AFailedWriteKeepsTheOldFileByteForByte) {
     const ScopedLimit smallFiles(RLIMIT_FSIZE, 256);
     closeAllFiles(con);
   });
-  signal(SIGXFSZ, previousHandler);
+  static_cast<void>(signal(SIGXFSZ, previousHandler));
   EXPECT_EQ(error.message, kDiskFull);
   EXPECT_EQ(dir.read("GAME.SAV"), old);
   EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"GAME.SAV"});  // no temporary left behind

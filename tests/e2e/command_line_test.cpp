@@ -37,7 +37,8 @@ std::string drain(int fd) {
 // Runs a program with no terminal at all: standard input from /dev/null,
 // standard output and error into pipes, VELMOR_LANGUAGE as given (unset
 // when empty).
-Finished runWithPipes(std::string_view name, std::vector<std::string> arguments, std::string variable = {}) {
+Finished runWithPipes(std::string_view name, std::vector<std::string> arguments,
+                      const std::string& variable = {}) {
   const std::string path = programPath(name).string();
   std::vector<char*> argv = {const_cast<char*>(path.c_str())};
   for (std::string& argument : arguments) {
@@ -50,11 +51,16 @@ Finished runWithPipes(std::string_view name, std::vector<std::string> arguments,
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = ::fork();
+  if (pid < 0) {
+    throw std::runtime_error("fork failed");
+  }
   if (pid == 0) {
+    // A child that cannot set up its files ends before the program runs.
     const int none = ::open("/dev/null", O_RDONLY);
-    ::dup2(none, STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
+    if (none < 0 || ::dup2(none, STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
+        ::dup2(err[1], STDERR_FILENO) < 0) {
+      ::_exit(126);
+    }
     if (variable.empty()) {
       ::unsetenv("VELMOR_LANGUAGE");
     } else {

@@ -313,8 +313,10 @@ TEST_F(DemoTest, RegisteredProgramIsStartedFromItsPathNotFromTheFolderOrPath) {
   const auto decoy = folder.path() / "LEXIK.exe";
   std::ofstream(decoy) << "#!/bin/sh\ntouch decoy-ran\n";
   std::filesystem::permissions(decoy, std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  ASSERT_NE(path, nullptr);
   PtyOptions options;
-  options.environment.push_back("PATH=.:" + std::string(std::getenv("PATH")));
+  options.environment.push_back("PATH=.:" + std::string(path));
   options.workingDirectory = folder.path();
   PtyScreen screen(programPath("console_demo"), options);
   awaitPicture(screen);

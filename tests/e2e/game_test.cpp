@@ -431,7 +431,7 @@ std::vector<std::string> marketOf(const PtyScreen& screen) {
 }
 
 std::string marketRow(long stock, long price) {
-  const auto padded = [](std::string text, std::size_t width) {
+  const auto padded = [](const std::string& text, std::size_t width) {
     return text + std::string(width - text.size(), ' ');
   };
   return padded(numberText(stock), 11) + "│" + padded(numberText(price), 6);

@@ -125,32 +125,38 @@ struct Run {
                                          << screen.dump();
   }
 
+  // Whether a check of text or blanks at a place holds, with the text's
+  // colour where the step gives one; `why` as for `holds`.
+  bool textHolds(const Step& step, std::string& why) const {
+    const bool isText = step.words[0] == "text";
+    const int row = std::stoi(step.words.at(1));
+    const int column = std::stoi(step.words.at(2));
+    const std::string expected =
+        isText ? step.text : std::string(static_cast<std::size_t>(std::stoi(step.words.at(3))), ' ');
+    const std::string shown = screen.text(row, column, glyphCount(expected));
+    if (shown != expected) {
+      why = "row " + std::to_string(row) + " column " + std::to_string(column) + " shows \"" + shown +
+            "\", not \"" + expected + "\"";
+      return false;
+    }
+    if (isText && !step.after.empty()) {
+      const int colour = std::stoi(step.after, nullptr, 16);
+      for (int i = 0; i < glyphCount(expected); ++i) {
+        if (screen.glyph(row, column + i) != " " && screen.colour(row, column + i) != colour) {
+          why = "row " + std::to_string(row) + " column " + std::to_string(column + i) + " has colour " +
+                std::to_string(screen.colour(row, column + i)) + ", not " + step.after;
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   // Whether one check holds; `why` says what the screen shows instead.
   bool holds(const Step& step, std::string& why) const {
     const std::string& kind = step.words[0];
     if (kind == "text" || kind == "blank") {
-      const int row = std::stoi(step.words.at(1));
-      const int column = std::stoi(step.words.at(2));
-      const std::string expected =
-          kind == "text" ? step.text
-                         : std::string(static_cast<std::size_t>(std::stoi(step.words.at(3))), ' ');
-      const std::string shown = screen.text(row, column, glyphCount(expected));
-      if (shown != expected) {
-        why = "row " + std::to_string(row) + " column " + std::to_string(column) + " shows \"" + shown +
-              "\", not \"" + expected + "\"";
-        return false;
-      }
-      if (kind == "text" && !step.after.empty()) {
-        const int colour = std::stoi(step.after, nullptr, 16);
-        for (int i = 0; i < glyphCount(expected); ++i) {
-          if (screen.glyph(row, column + i) != " " && screen.colour(row, column + i) != colour) {
-            why = "row " + std::to_string(row) + " column " + std::to_string(column + i) + " has colour " +
-                  std::to_string(screen.colour(row, column + i)) + ", not " + step.after;
-            return false;
-          }
-        }
-      }
-      return true;
+      return textHolds(step, why);
     }
     if (kind == "cursor") {
       const CursorPosition expected{std::stoi(step.words.at(1)), std::stoi(step.words.at(2)), true};

@@ -109,7 +109,6 @@ TEST(SavedGameFile, AShortFileFailsAfterTheFieldsItHeld) {
   TestConsole t;
   dir.write(onDisk("short.sav"), " 5  6  7 \r\n");
   Estate estate = variedEstate();
-  const float warriorsBefore = estate.warriors;
   try {
     readSavedGame(t.con, estate, "short.sav");
     FAIL() << "a short file must fail";
@@ -119,7 +118,11 @@ TEST(SavedGameFile, AShortFileFailsAfterTheFieldsItHeld) {
   EXPECT_EQ(estate.coins, 5);
   EXPECT_EQ(estate.land, 6);
   EXPECT_EQ(estate.slaves, 7);
-  EXPECT_EQ(estate.warriors, warriorsBefore);
+  // Every field after them keeps what it held.
+  const Estate before = variedEstate();
+  for (std::size_t i = 3; i < kPersistedFields.size(); ++i) {
+    EXPECT_EQ(estate.*kPersistedFields[i], before.*kPersistedFields[i]) << "field " << i + 1;
+  }
   abandonFiles(t.con);
 }
 

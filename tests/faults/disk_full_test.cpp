@@ -54,7 +54,7 @@ struct DiskFull : ::testing::Test {
     options.workingDirectory = folder.path();
     screen = std::make_unique<PtyScreen>(programPath("velmor"), options);
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    static_cast<void>(::signal(SIGXFSZ, previousHandler));
   }
 
   // The report, then any key ends the game with status 0.

@@ -6,7 +6,8 @@
 // and changes nothing else: not the folder, not the game in memory.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -37,9 +38,11 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
+// The same bits in every field: a value that compares equal but is not the
+// one held (0 for -0) counts as a change.
 bool sameEstate(const Estate& a, const Estate& b) {
   for (float Estate::*field : kPersistedFields) {
-    if (std::memcmp(&(a.*field), &(b.*field), sizeof(float)) != 0) {
+    if (std::bit_cast<std::uint32_t>(a.*field) != std::bit_cast<std::uint32_t>(b.*field)) {
       return false;
     }
   }

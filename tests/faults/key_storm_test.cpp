@@ -89,7 +89,9 @@ void walkToTheEnd(PtyScreen& screen) {
     screen.pumpFor(150ms);
     if (screen.waitForText("Hit any key to return to system", 0ms)) {
       screen.send(" ");
-    } else if (screen.waitForTextAt(23, 33, "EXIT       ESC", 0ms)) {
+    } else if (screen.waitForTextAt(23, 33, "EXIT       ESC", 0ms)) {  // NOLINT(bugprone-branch-clone)
+      // The same Esc as the last branch, but the menu must be known before
+      // the checks between: its screen could pass them too.
       screen.send("\x1b");
     } else if (screen.waitForText("(y/n)?", 0ms)) {
       screen.send("y");

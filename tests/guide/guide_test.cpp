@@ -27,12 +27,11 @@ constexpr auto kGap = 200ms;
 
 std::string blanks(int n) { return std::string(n, ' '); }
 std::string padded(const std::string& text, int width = 80) {
-  std::string out = text;
   int length = 0;
   for (unsigned char c : text) {
     length += (c & 0xC0) != 0x80;
   }
-  return out + blanks(width - length);
+  return text + blanks(width - length);
 }
 
 struct Guide : ::testing::Test {

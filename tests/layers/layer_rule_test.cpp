@@ -131,6 +131,18 @@ std::string layerOf(const Layers& layers, const std::string& path) {
   return layer;
 }
 
+// The rule that `layer` breaks by including the system header `header`;
+// empty for none.
+std::string_view systemHeaderRule(const std::string& layer, const std::string& header) {
+  if (std::regex_match(header, kPlatformSystemHeader) && !isPlatform(layer)) {
+    return "only the platforms under the console's seam reach the terminal, the page and the sound";
+  }
+  if (std::regex_match(header, kOutputSystemHeader) && isGameLayer(layer)) {
+    return "the game talks to the player only through the console";
+  }
+  return {};
+}
+
 struct Reading {
   std::vector<std::string> findings;     // "file:line: what: why"
   std::map<std::string, int> filesRead;  // by layer
@@ -166,11 +178,9 @@ void checkFile(const Layers& layers, const fs::path& root, const fs::path& file,
     const std::string header = match[2];
     const std::string what = layer + " includes " + header;
     if (match[1] == "<") {
-      if (std::regex_match(header, kPlatformSystemHeader) && !isPlatform(layer)) {
-        report(line, what,
-               "only the platforms under the console's seam reach the terminal, the page and the sound");
-      } else if (std::regex_match(header, kOutputSystemHeader) && isGameLayer(layer)) {
-        report(line, what, "the game talks to the player only through the console");
+      const std::string_view why = systemHeaderRule(layer, header);
+      if (!why.empty()) {
+        report(line, what, why);
       }
       continue;
     }

@@ -132,40 +132,10 @@ TEST(CommandLoop, KeyArrivingAfterPass500IsLeftForTheNextDay) {
 }
 
 TEST(CommandLoop, FrameDrawnAgainAfterEveryCommandButTheTaxKey) {
-  const char* keys[] = {"q1\r",
-                        "w",
-                        "e",
-                        "r1\r",
-                        "t",
-                        "y",
-                        "a1\r",
-                        "s",
-                        "d",
-                        "f1\r",
-                        "g",
-                        "h",
-                        "z1\r",
-                        "x",
-                        "c",
-                        "v1\r",
-                        "b",
-                        "n",
-                        "u1\r",
-                        "m",
-                        "i",
-                        "o1\r",
-                        "l",
-                        "p",
-                        "j1\r",
-                        "k",
-                        "1"
-                        "1\r",
-                        "2"
-                        "1\r",
-                        "3",
-                        "4"
-                        "1\r",
-                        "5"};
+  // Each command's key, and the amount 1 and Enter for those that ask one.
+  const char* keys[] = {"q1\r", "w",    "e",    "r1\r", "t",    "y",    "a1\r", "s",    "d", "f1\r", "g",
+                        "h",    "z1\r", "x",    "c",    "v1\r", "b",    "n",    "u1\r", "m", "i",    "o1\r",
+                        "l",    "p",    "j1\r", "k",    "11\r", "21\r", "3",    "41\r", "5"};
   for (const char* k : keys) {
     SCOPED_TRACE(k);
     Day day(kMarket);

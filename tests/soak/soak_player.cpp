@@ -339,7 +339,8 @@ class Soak {
     const long t = ticksThisGame_ - 1;
     const float day = static_cast<float>(t % 7 + 1);
     const float week = static_cast<float>(t / 7 % 52 + 1);
-    const float year = static_cast<float>(1 + t / kDaysPerYear);
+    const long wholeYears = t / kDaysPerYear;
+    const float year = static_cast<float>(1 + wholeYears);
     if (e.day != day || e.week != week || e.year != year) {
       platform_.violation("the calendar shows year " + numberText(e.year) + "week " + numberText(e.week) +
                           "day " + numberText(e.day) + "on tick " + std::to_string(ticksThisGame_) +

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <exception>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,12 @@
 
 namespace {
 
+// Throws when the reader has gone, which ends the driver.
 void answer(const std::string& lines) {
   const std::string reply = lines + "\n\n";
-  std::fwrite(reply.data(), 1, reply.size(), stdout);
-  std::fflush(stdout);
+  if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0) {
+    throw std::runtime_error("the answer could not be written");
+  }
 }
 
 std::string bytesOf(std::istream& hex) {
@@ -102,8 +105,40 @@ bool run(PtyScreen& screen, const std::string& line) {
 }
 
 int usage(const char* self) {
-  std::fprintf(stderr, "usage: %s [-C FOLDER] [-t FROZEN_TIME] [-e NAME=VALUE | -e NAME]... PROGRAM\n", self);
+  static_cast<void>(std::fprintf(
+      stderr, "usage: %s [-C FOLDER] [-t FROZEN_TIME] [-e NAME=VALUE | -e NAME]... PROGRAM\n", self));
   return 2;
+}
+
+// Runs the commands of standard input until it ends (status 0) or brings
+// one the driver does not know (status 2).
+int serve(PtyScreen& screen, const char* self) {
+  std::string input;
+  for (;;) {
+    for (std::size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1)) {
+      if (!run(screen, input.substr(0, end))) {
+        static_cast<void>(
+            std::fprintf(stderr, "%s: no such command: %s\n", self, input.substr(0, end).c_str()));
+        return 2;
+      }
+    }
+    // A closed terminal is always readable: only the commands are waited for then.
+    pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {screen.closed() ? -1 : screen.fd(), POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      continue;
+    }
+    if (fds[1].revents != 0) {
+      screen.pumpFor(std::chrono::milliseconds(0));
+    }
+    if (fds[0].revents != 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) {
+        return 0;  // the screen's end kills the program if it still runs
+      }
+      input.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
 }
 
 }  // namespace
@@ -115,7 +150,8 @@ int main(int argc, char** argv) {
       options.workingDirectory = optarg;
     } else if (option == 't') {
       if (!canFreezeClock()) {
-        std::fprintf(stderr, "%s: the build found no libfaketime to freeze the clock with\n", argv[0]);
+        static_cast<void>(
+            std::fprintf(stderr, "%s: the build found no libfaketime to freeze the clock with\n", argv[0]));
         return 1;
       }
       const std::vector<std::string> frozen = frozenClock(optarg);
@@ -131,33 +167,9 @@ int main(int argc, char** argv) {
   }
   try {
     PtyScreen screen(argv[optind], options);
-    std::string input;
-    for (;;) {
-      for (std::size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1)) {
-        if (!run(screen, input.substr(0, end))) {
-          std::fprintf(stderr, "%s: no such command: %s\n", argv[0], input.substr(0, end).c_str());
-          return 2;
-        }
-      }
-      // A closed terminal is always readable: only the commands are waited for then.
-      pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {screen.closed() ? -1 : screen.fd(), POLLIN, 0}};
-      if (::poll(fds, 2, -1) < 0) {
-        continue;
-      }
-      if (fds[1].revents != 0) {
-        screen.pumpFor(std::chrono::milliseconds(0));
-      }
-      if (fds[0].revents != 0) {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-          return 0;  // the screen's end kills the program if it still runs
-        }
-        input.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
+    return serve(screen, argv[0]);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+    static_cast<void>(std::fprintf(stderr, "%s: %s\n", argv[0], error.what()));
     return 1;
   }
 }

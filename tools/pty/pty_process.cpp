@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <system_error>
 
 extern char** environ;
 
@@ -54,11 +55,13 @@ PtyProcess::PtyProcess(const PtyProgram& program) {
   // Everything the child needs is made before the fork.
   const std::vector<std::string> entries = environmentWith(program.environment);
   std::vector<char*> envp;
+  envp.reserve(entries.size() + 1);
   for (const std::string& entry : entries) {
     envp.push_back(const_cast<char*>(entry.c_str()));
   }
   envp.push_back(nullptr);
   std::vector<char*> argv;
+  argv.reserve(program.argv.size() + 1);
   for (const std::string& argument : program.argv) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
@@ -107,7 +110,9 @@ void PtyProcess::signal(int signo) { ::kill(pid_, signo); }
 
 void PtyProcess::resize(int rows, int columns) {
   const winsize size = windowSize(rows, columns);
-  ::ioctl(master_, TIOCSWINSZ, &size);
+  if (::ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "the window size");
+  }
 }
 
 bool PtyProcess::read(std::chrono::milliseconds wait, std::string& output) {
@@ -137,7 +142,10 @@ void PtyProcess::closeTerminal() {
 
 termios PtyProcess::modes() const {
   termios modes{};
-  ::tcgetattr(master_, &modes);
+  // Zeroed modes would pass for raw ones.
+  if (::tcgetattr(master_, &modes) != 0) {
+    throw std::system_error(errno, std::generic_category(), "the terminal's modes");
+  }
   return modes;
 }
 

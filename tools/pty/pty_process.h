@@ -52,7 +52,8 @@ class PtyProcess {
   // Key bytes as a terminal sends them.
   void send(std::string_view bytes);
   void signal(int signo);
-  // Changes the window size, which sends SIGWINCH to the program.
+  // Changes the window size, which sends SIGWINCH to the program; throws
+  // std::system_error when the terminal refuses.
   void resize(int rows, int columns);
 
   // Appends what the program wrote within `wait` to `output` (one read);
@@ -62,7 +63,8 @@ class PtyProcess {
   bool closed() const { return master_ < 0 || hungUp_; }
   // Closes this end, as a terminal window does when it is shut.
   void closeTerminal();
-  // The terminal's modes as the program set them (also after its end).
+  // The terminal's modes as the program set them (also after its end);
+  // throws std::system_error once this end is closed.
   termios modes() const;
 
   // The program's end once it has ended, without waiting; none while it runs.

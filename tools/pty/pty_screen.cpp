@@ -105,7 +105,7 @@ std::filesystem::path programPath(std::string_view name) {
   return std::filesystem::path(VELMOR_BUILD_DIR) / name;
 }
 
-PtyScreen::PtyScreen(const std::filesystem::path& program, PtyOptions options)
+PtyScreen::PtyScreen(const std::filesystem::path& program, const PtyOptions& options)
     : process_(programFor(program, options)) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);

@@ -56,7 +56,7 @@ struct CursorPosition {
 
 class PtyScreen {
  public:
-  explicit PtyScreen(const std::filesystem::path& program, PtyOptions options = {});
+  explicit PtyScreen(const std::filesystem::path& program, const PtyOptions& options = {});
   // Kills the program if it still runs.
   ~PtyScreen();
   PtyScreen(const PtyScreen&) = delete;

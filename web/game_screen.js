@@ -13,13 +13,19 @@ export function clean(text) {
   return text.replace(frameGlyphs, ' ').replace(/[\s\u00a0]+/g, ' ').trim();
 }
 
-// The 25 rows of the widget's screen as text, 80 characters each.
-export function screenRows(term) {
+// The 25 rows of the widget's screen as text, 80 characters each; with
+// `only` (row indexes from 0), those rows alone and the others empty.
+export function screenRows(term, only = null) {
   const buffer = term.buffer.active;
   const rows = [];
-  for (let y = 0; y < 25; y++) rows.push(buffer.getLine(y)?.translateToString(false) ?? '');
+  for (let y = 0; y < 25; y++) {
+    rows.push(only === null || only.includes(y) ? buffer.getLine(y)?.translateToString(false) ?? '' : '');
+  }
   return rows;
 }
+
+// The rows that tell the game screen and the menu (isGameScreen, isMenu).
+export const telltaleRows = [0, 2, 15];
 
 const part = (rows, row, first, last) => rows[row - 1].slice(first - 1, last);
 

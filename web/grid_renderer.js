@@ -3,126 +3,78 @@
 // rows. A game day changes a few cells; the DOM rows rebuilt a whole line of
 // spans for them, and its style, layout and paint cost the page more than
 // everything else a day does. Here each cell that differs from what the
-// canvas shows is copied from a glyph drawn once per colour pair, and nothing
-// else is touched. The box-drawing and block glyphs are drawn as lines and
-// rectangles on the cell's own pixels, so that frames meet across cells as
-// on a PC text screen, whatever the font's metrics.
+// canvas shows is copied from its cached glyph (glyph_cache.js, drawn by
+// glyphs.js), and nothing else is touched. Above the canvas lie the blinking
+// cells' glyphs, the selection and the cursor, each animated by the
+// compositor, so that nothing waiting on the screen costs the page a frame.
 //
-// It takes the widget's place through the widget's render service, which the
-// pinned widget version (package-lock.json) has; the browser tests read the
-// screen from the widget's buffer and hold the picture to it
+// It plugs into the widget through widget_internals.js; the browser tests
+// read the screen from the widget's buffer and hold the picture to it
 // (web/tests/grid_renderer.test.js).
+import { drawCachedGlyph, forgetShown, glyphCache, noteShown, showsAlready, shownCells } from './glyph_cache.js';
+import { css } from './glyphs.js';
+import {
+  cellSize, cursorModes, devicePixelRatio, drawRefreshesAtOnce, hasFocus, inputBoxFollowsShownCursorOnly,
+  parseWritesAtOnce, replaceRenderer, screenElement,
+} from './widget_internals.js';
 
-// Box-drawing glyphs as their four arms (up, right, down, left): 0 none,
-// 1 single, 2 double.
-const boxArms = new Map([
-  [0x2500, [0, 1, 0, 1]], [0x2502, [1, 0, 1, 0]], [0x250c, [0, 1, 1, 0]], [0x2510, [0, 0, 1, 1]],
-  [0x2514, [1, 1, 0, 0]], [0x2518, [1, 0, 0, 1]], [0x251c, [1, 1, 1, 0]], [0x2524, [1, 0, 1, 1]],
-  [0x252c, [0, 1, 1, 1]], [0x2534, [1, 1, 0, 1]], [0x253c, [1, 1, 1, 1]],
-  [0x2550, [0, 2, 0, 2]], [0x2551, [2, 0, 2, 0]], [0x2552, [0, 2, 1, 0]], [0x2553, [0, 1, 2, 0]],
-  [0x2554, [0, 2, 2, 0]], [0x2555, [0, 0, 1, 2]], [0x2556, [0, 0, 2, 1]], [0x2557, [0, 0, 2, 2]],
-  [0x2558, [1, 2, 0, 0]], [0x2559, [2, 1, 0, 0]], [0x255a, [2, 2, 0, 0]], [0x255b, [1, 0, 0, 2]],
-  [0x255c, [2, 0, 0, 1]], [0x255d, [2, 0, 0, 2]], [0x255e, [1, 2, 1, 0]], [0x255f, [2, 1, 2, 0]],
-  [0x2560, [2, 2, 2, 0]], [0x2561, [1, 0, 1, 2]], [0x2562, [2, 0, 2, 1]], [0x2563, [2, 0, 2, 2]],
-  [0x2564, [0, 2, 1, 2]], [0x2565, [0, 1, 2, 1]], [0x2566, [0, 2, 2, 2]], [0x2567, [1, 2, 0, 2]],
-  [0x2568, [2, 1, 0, 1]], [0x2569, [2, 2, 0, 2]], [0x256a, [1, 2, 1, 2]], [0x256b, [2, 1, 2, 1]],
-  [0x256c, [2, 2, 2, 2]],
-]);
+// Text with the blink attribute (SGR 5) blinks as on the PC: shown for 16
+// frames of the VGA's 70 Hz text mode and hidden for 16.
+export const blinkPeriodMs = (32 / 70.087) * 1000;
 
-// Block glyphs as the part of the cell they fill (fractions of its width and
-// height: left, top, right, bottom).
-const blocks = new Map([
-  [0x2588, [0, 0, 1, 1]], [0x2580, [0, 0, 1, 0.5]], [0x2584, [0, 0.5, 1, 1]],
-  [0x258c, [0, 0, 0.5, 1]], [0x2590, [0.5, 0, 1, 1]],
-]);
-
-// The shades as the PC's dot patterns: two rows of eight dots, repeated.
-const shades = new Map([[0x2591, [0x22, 0x88]], [0x2592, [0x55, 0xaa]], [0x2593, [0xdd, 0x77]]]);
-
-// Draws the box glyph `arms` in a w x h cell. A line is 1/16 of the cell
-// high or 1/8 wide, as on the PC's 8x16 cell; a double arm is two such lines
-// with a line's width between them. Where arms meet, each line runs on over
-// the line it joins, so corners close and crossings of doubles stay open.
-function drawBox(ctx, [up, right, down, left], w, h) {
-  const t = Math.max(1, Math.round(h / 16)); // a horizontal line's thickness
-  const tw = Math.max(1, Math.round(w / 8)); // a vertical line's
-  const cx = Math.floor((w - tw) / 2);
-  const cy = Math.floor((h - t) / 2);
-  // An arm of `style` beside the `opposite` one, with the arms across it
-  // double before and after it (up and down for a horizontal arm, left and
-  // right for a vertical one). `line(from, offset)` draws from `from` to the
-  // cell's edge; the stops are where a line starts, seen from the arm's side:
-  // the middle line, and the near and far lines of a double across it.
-  const arm = (style, opposite, doubleBefore, doubleAfter, stops, line) => {
-    const across = doubleBefore || doubleAfter;
-    if (style === 1) {
-      // Straight through a single opposite arm; up to a double that runs
-      // through; over to the far line of a double that only turns.
-      if (opposite === 1) line(stops.middle, 0);
-      else if (doubleBefore && doubleAfter) line(stops.near, 0);
-      else if (across) line(stops.far, 0);
-      else line(stops.middle, 0);
-    } else if (style === 2) {
-      // Each of the two lines turns into a double on its side, runs on into
-      // the opposite double, or closes the outer corner.
-      const stop = (turnsHere) => {
-        if (turnsHere) return stops.near;
-        if (opposite === 2 || !across) return stops.middle;
-        return stops.far;
-      };
-      line(stop(doubleBefore), -1);
-      line(stop(doubleAfter), 1);
-    }
-  };
-  const gx = tw; // a double line's distance from the middle line
-  const gy = t;
-  // `offset` -1 and 1 are a double's two lines, 0 the single line.
-  const horizontal = (edge) => (from, offset) => ctx.fillRect(Math.min(from, edge), cy + offset * gy, Math.abs(edge - from), t);
-  const vertical = (edge) => (from, offset) => ctx.fillRect(cx + offset * gx, Math.min(from, edge), tw, Math.abs(edge - from));
-  arm(right, left, up === 2, down === 2, { middle: cx, near: cx + gx, far: cx - gx }, horizontal(w));
-  arm(left, right, up === 2, down === 2, { middle: cx + tw, near: cx - gx + tw, far: cx + gx + tw }, horizontal(0));
-  arm(down, up, left === 2, right === 2, { middle: cy, near: cy + gy, far: cy - gy }, vertical(h));
-  arm(up, down, left === 2, right === 2, { middle: cy + t, near: cy - gy + t, far: cy + gy + t }, vertical(0));
+function overlay(className) {
+  const element = document.createElement('div');
+  element.className = className;
+  return element;
 }
 
-function drawShade(ctx, rows, w, h, fg, bg) {
-  const image = ctx.createImageData(w, h);
-  const pixels = new Uint32Array(image.data.buffer);
-  // ImageData is RGBA in memory: on little-endian machines ABGR as a word.
-  const word = (rgb) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
-  const on = word(fg);
-  const off = word(bg);
-  for (let y = 0; y < h; y++) {
-    const bits = rows[y % 2];
-    for (let x = 0; x < w; x++) pixels[y * w + x] = bits & (0x80 >> (x % 8)) ? on : off;
-  }
-  ctx.putImageData(image, 0, 0);
+function layer(className, options) {
+  const canvas = document.createElement('canvas');
+  canvas.className = className;
+  return { canvas, ctx: canvas.getContext('2d', options) };
 }
 
-const css = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
-
-const number = (text) => parseInt(text.slice(1), 16);
+// The cell at `x` of `line` as the picture compares it, read through
+// `into`; its text is read only to draw it. The program paints every cell
+// in 24-bit colours; a cell it has not painted yet shows the theme's.
+function readCell(line, x, into, defaults, cell) {
+  line.getCell(x, into);
+  cell.code = into.getCode();
+  cell.fg = into.isFgRGB() ? into.getFgColor() : defaults.fg;
+  cell.bg = into.isBgRGB() ? into.getBgColor() : defaults.bg;
+  cell.blink = into.isBlink() ? 1 : 0;
+  return cell;
+}
 
 export function useGridRenderer(term, theme) {
-  const core = term._core;
-  const renderService = core._renderService;
-  const charSize = core._charSizeService;
-  const browser = core._coreBrowserService;
-  const screen = core.screenElement;
-  // The program paints every cell in 24-bit colours; a cell it has not
-  // painted yet shows the theme's.
-  const defaultFg = number(theme.foreground);
-  const defaultBg = number(theme.background);
-
-  const canvas = document.createElement('canvas');
-  canvas.className = 'velmor-grid';
-  const ctx = canvas.getContext('2d', { alpha: false });
-  const cursor = document.createElement('div');
-  cursor.className = 'velmor-cursor';
+  const screen = screenElement(term);
+  const defaults = { fg: parseInt(theme.foreground.slice(1), 16), bg: parseInt(theme.background.slice(1), 16) };
+  // Desynchronized: the browser shows what is drawn without a frame of the
+  // page and without a copy of the whole canvas, where a normal canvas is
+  // copied twice a frame (before the first draw after one, and for it) to
+  // change a cell or two; that and the frame were most of a game day's cost.
+  const grid = layer('velmor-grid', { alpha: false, desynchronized: true });
+  // The blinking cells' glyphs, over their blanks on the grid; clear
+  // elsewhere. Its opacity blinks while it holds any: even a paused
+  // animation costs each frame a style update.
+  const blinking = layer('velmor-blink', { alpha: true });
+  blinking.canvas.hidden = true;
+  let blink = null;
+  function blinkWhileAny(any) {
+    blinking.canvas.hidden = !any;
+    if (any) {
+      blink = blinking.canvas.animate(
+        [{ opacity: 1, easing: 'step-end' }, { opacity: 0, offset: 0.5, easing: 'step-end' }, { opacity: 0 }],
+        { duration: blinkPeriodMs, iterations: Infinity });
+    } else {
+      blink.cancel();
+      blink = null;
+    }
+  }
+  const selection = overlay('velmor-selection');
+  const cursor = overlay('velmor-cursor');
   cursor.hidden = true;
-  const selection = document.createElement('div');
-  selection.className = 'velmor-selection';
-  screen.append(canvas, selection, cursor);
+  screen.append(grid.canvas, blinking.canvas, selection, cursor);
 
   const dimensions = {
     css: { canvas: { width: 0, height: 0 }, cell: { width: 0, height: 0 } },
@@ -132,23 +84,32 @@ export function useGridRenderer(term, theme) {
   let rows = term.rows;
   let cellW = 1;
   let cellH = 1;
-  let baseline = 0;
-  // What the canvas shows in each cell; -1 where it must be drawn again.
-  let shownCode = new Int32Array(0);
-  let shownFg = new Int32Array(0);
-  let shownBg = new Int32Array(0);
-  let glyphs = new Map(); // `${code} ${fg} ${bg}` -> a cell-sized canvas
+  let glyphs = null;
+  let shown = shownCells(0);
+  let blinkingCells = 0;
   let cursorKey = '';
-  const cell = term.buffer.active.getNullCell();
+  const into = term.buffer.active.getNullCell();
+  const cell = { code: 0, chars: '', fg: 0, bg: 0, blink: 0 };
 
-  function forgetShown() {
-    shownCode.fill(-1);
+  function forget() {
+    forgetShown(shown);
+    blinking.ctx.clearRect(0, 0, blinking.canvas.width, blinking.canvas.height);
+    if (blinkingCells > 0) blinkWhileAny(false);
+    blinkingCells = 0;
+    cursorKey = '';
   }
 
-  function measure() {
-    const dpr = browser.dpr;
-    cellW = Math.max(1, Math.round(charSize.width * dpr));
-    cellH = Math.max(1, Math.ceil(charSize.height * dpr));
+  // A new cell size lays the picture out at once, since the page fits the
+  // terminal to the window by it, but the canvases are drawn anew only once
+  // the task's changes are done: a fit tries a dozen font sizes in one go,
+  // and a full redraw at each made the first frame wait most of a second.
+  let redrawDue = false;
+  let drawnAt = ''; // the canvases' size and font
+  function remeasure() {
+    const dpr = devicePixelRatio(term);
+    const size = cellSize(term);
+    cellW = Math.max(1, Math.round(size.width * dpr));
+    cellH = Math.max(1, Math.ceil(size.height * dpr));
     const cssW = (cellW * cols) / dpr;
     const cssH = (cellH * rows) / dpr;
     Object.assign(dimensions.device.canvas, { width: cellW * cols, height: cellH * rows });
@@ -156,112 +117,109 @@ export function useGridRenderer(term, theme) {
     Object.assign(dimensions.device.char, { width: cellW, height: cellH });
     Object.assign(dimensions.css.canvas, { width: cssW, height: cssH });
     Object.assign(dimensions.css.cell, { width: cssW / cols, height: cssH / rows });
-    canvas.width = cellW * cols;
-    canvas.height = cellH * rows;
-    for (const element of [canvas, screen]) {
+    for (const element of [grid.canvas, blinking.canvas, screen]) {
       element.style.width = `${cssW}px`;
       element.style.height = `${cssH}px`;
     }
-    const fontPx = term.options.fontSize * dpr;
-    ctx.font = `${fontPx}px ${term.options.fontFamily}`;
-    const metrics = ctx.measureText('W');
-    // The glyph's line box centred in the cell, as the text of a DOM row is.
-    baseline = Math.round((cellH - metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2
-      + metrics.fontBoundingBoxAscent);
-    glyphs = new Map();
-    const count = cols * rows;
-    if (shownCode.length !== count) {
-      shownCode = new Int32Array(count);
-      shownFg = new Int32Array(count);
-      shownBg = new Int32Array(count);
-    }
-    forgetShown();
     cursorKey = '';
-  }
-
-  function glyph(code, chars, fg, bg) {
-    const key = `${code} ${fg} ${bg}`;
-    let image = glyphs.get(key);
-    if (image) return image;
-    image = document.createElement('canvas');
-    image.width = cellW;
-    image.height = cellH;
-    const g = image.getContext('2d', { alpha: false });
-    g.fillStyle = css(bg);
-    g.fillRect(0, 0, cellW, cellH);
-    g.fillStyle = css(fg);
-    if (boxArms.has(code)) {
-      drawBox(g, boxArms.get(code), cellW, cellH);
-    } else if (blocks.has(code)) {
-      const [l, t, r, b] = blocks.get(code);
-      const x0 = Math.round(l * cellW);
-      const y0 = Math.round(t * cellH);
-      g.fillRect(x0, y0, Math.round(r * cellW) - x0, Math.round(b * cellH) - y0);
-    } else if (shades.has(code)) {
-      drawShade(g, shades.get(code), cellW, cellH, fg, bg);
-    } else if (chars !== '' && chars !== ' ') {
-      g.font = ctx.font;
-      g.fillText(chars, 0, baseline, cellW);
+    if (!redrawDue) {
+      redrawDue = true;
+      queueMicrotask(redraw);
     }
-    glyphs.set(key, image);
-    return image;
   }
 
-  function renderRows(start, end) {
+  // The canvases at the cell size of the moment, and every cell on them; at
+  // the size they already have, only the cells that changed meanwhile.
+  function redraw() {
+    redrawDue = false;
+    const font = `${term.options.fontSize * devicePixelRatio(term)}px ${term.options.fontFamily}`;
+    const at = `${cellW} ${cellH} ${cols} ${rows} ${font}`;
+    if (at !== drawnAt) {
+      drawnAt = at;
+      for (const { canvas } of [grid, blinking]) {
+        canvas.width = cellW * cols;
+        canvas.height = cellH * rows;
+      }
+      grid.ctx.font = font;
+      const metrics = grid.ctx.measureText('W');
+      // The glyph's line box centred in the cell, as the text of a DOM row is.
+      const baseline = Math.round((cellH - metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2
+        + metrics.fontBoundingBoxAscent);
+      glyphs = glyphCache({ width: cellW, height: cellH, font, baseline });
+      if (shown.code.length !== cols * rows) shown = shownCells(cols * rows);
+      forget();
+    }
+    render(0, rows - 1);
+  }
+
+  // A blinking cell shows its blank on the grid and its glyph on the layer
+  // above; the layer runs its animation only while it holds a glyph.
+  function draw(i, x, y) {
+    cell.chars = into.getChars();
+    const px = x * cellW;
+    const py = y * cellH;
+    if (shown.code[i] !== -1 && shown.blink[i]) {
+      blinking.ctx.clearRect(px, py, cellW, cellH);
+      blinkingCells -= 1;
+    }
+    if (cell.blink) {
+      drawCachedGlyph(glyphs, { code: 32, chars: ' ', fg: cell.fg, bg: cell.bg }, grid.ctx, px, py);
+      drawCachedGlyph(glyphs, cell, blinking.ctx, px, py);
+      blinkingCells += 1;
+    } else {
+      drawCachedGlyph(glyphs, cell, grid.ctx, px, py);
+    }
+    noteShown(shown, i, cell);
+  }
+
+  function render(start, end) {
+    if (redrawDue) return; // the redraw draws every row
     const buffer = term.buffer.active;
+    const blinkedBefore = blinkingCells > 0;
     for (let y = start; y <= end; y++) {
       const line = buffer.getLine(buffer.viewportY + y);
       if (!line) continue;
       for (let x = 0; x < cols; x++) {
-        line.getCell(x, cell);
-        const code = cell.getCode();
-        const fg = cell.isFgRGB() ? cell.getFgColor() : defaultFg;
-        const bg = cell.isBgRGB() ? cell.getBgColor() : defaultBg;
         const i = y * cols + x;
-        if (shownCode[i] === code && shownFg[i] === fg && shownBg[i] === bg) continue;
-        shownCode[i] = code;
-        shownFg[i] = fg;
-        shownBg[i] = bg;
-        ctx.drawImage(glyph(code, cell.getChars(), fg, bg), x * cellW, y * cellH);
+        if (!showsAlready(shown, i, readCell(line, x, into, defaults, cell))) draw(i, x, y);
       }
     }
-    placeCursor();
+    if (blinkedBefore !== blinkingCells > 0) blinkWhileAny(blinkingCells > 0);
+    moveCursor();
   }
 
   // The cursor as the PC draws it: the cell's own foreground colour over its
   // lower lines (overwrite) or the whole cell (insert), blinking while the
-  // terminal has the focus. The blink is a compositor animation, so a
-  // waiting cursor costs the page no frames.
-  function placeCursor() {
+  // terminal has the focus.
+  function moveCursor() {
     const buffer = term.buffer.active;
-    const hidden = core.coreService.isCursorHidden || buffer.viewportY !== buffer.baseY;
+    const modes = cursorModes(term);
+    const hidden = modes.hidden || buffer.viewportY !== buffer.baseY;
     const x = Math.min(buffer.cursorX, cols - 1);
     const y = buffer.cursorY;
     const i = y * cols + x;
-    const style = core.coreService.decPrivateModes.cursorStyle ?? term.options.cursorStyle;
-    const blink = core.coreService.decPrivateModes.cursorBlink ?? term.options.cursorBlink;
-    const key = hidden ? 'hidden' : `${x} ${y} ${style} ${blink} ${shownFg[i]} ${cellW} ${cellH}`;
+    const key = hidden ? 'hidden' : `${x} ${y} ${modes.style} ${modes.blink} ${shown.fg[i]} ${cellW} ${cellH}`;
     if (key === cursorKey) return;
     cursorKey = key;
     cursor.hidden = hidden;
     if (hidden) return;
-    const dpr = browser.dpr;
-    const lines = style === 'block' ? cellH : Math.max(1, Math.round(cellH / 8));
+    const dpr = devicePixelRatio(term);
+    const lines = modes.style === 'block' ? cellH : Math.max(1, Math.round(cellH / 8));
     Object.assign(cursor.style, {
       left: `${(x * cellW) / dpr}px`,
       top: `${(y * cellH + cellH - lines) / dpr}px`,
       width: `${cellW / dpr}px`,
       height: `${lines / dpr}px`,
-      backgroundColor: css(shownFg[i]),
+      backgroundColor: css(shown.fg[i]),
     });
-    cursor.classList.toggle('blink', blink);
+    cursor.classList.toggle('blink', modes.blink);
   }
 
-  function showSelection(start, end, columnMode) {
+  function select(start, end, columnMode) {
     selection.replaceChildren();
     if (!start || !end) return;
     const top = term.buffer.active.viewportY;
-    const dpr = browser.dpr;
+    const dpr = devicePixelRatio(term);
     const span = (x0, x1, y) => {
       if (y < 0 || y >= rows || x1 <= x0) return;
       const part = document.createElement('div');
@@ -282,35 +240,30 @@ export function useGridRenderer(term, theme) {
     }
   }
 
-  const renderer = {
+  const focus = (focused) => screen.classList.toggle('velmor-focus', focused);
+
+  remeasure();
+  redraw();
+  replaceRenderer(term, {
     dimensions,
-    // The selection and the cursor draw themselves: no redraw is asked for.
-    onRequestRedraw: () => ({ dispose() {} }),
-    dispose() {
-      canvas.remove();
-      cursor.remove();
-      selection.remove();
-    },
-    handleDevicePixelRatioChange: measure,
-    handleResize(newCols, newRows) {
+    render,
+    forget,
+    resize(newCols, newRows) {
       cols = newCols;
       rows = newRows;
-      measure();
+      remeasure();
     },
-    handleCharSizeChanged: measure,
-    handleBlur() {
-      screen.classList.remove('velmor-focus');
+    remeasure,
+    focus,
+    select,
+    moveCursor,
+    dispose() {
+      blink?.cancel();
+      for (const element of [grid.canvas, blinking.canvas, selection, cursor]) element.remove();
     },
-    handleFocus() {
-      screen.classList.add('velmor-focus');
-    },
-    handleSelectionChanged: showSelection,
-    handleCursorMove: placeCursor,
-    clear: forgetShown,
-    renderRows,
-  };
-  measure();
-  renderService.setRenderer(renderer);
-  if (document.activeElement === core.textarea) screen.classList.add('velmor-focus');
-  return renderer;
+  });
+  parseWritesAtOnce(term);
+  drawRefreshesAtOnce(term);
+  inputBoxFollowsShownCursorOnly(term);
+  focus(hasFocus(term));
 }

@@ -10,7 +10,7 @@
 // keeps the files of the game's store; `window.velmor` is the same object,
 // for tests and tools.
 import { Terminal } from './xterm/xterm.mjs';
-import { isGameScreen, isMenu, screenRows } from './game_screen.js';
+import { isGameScreen, isMenu, screenRows, telltaleRows } from './game_screen.js';
 import { useGridRenderer } from './grid_renderer.js';
 import { gameLanguage, refusedLanguage } from './language.js';
 import { vgaPalette } from './palette.js';
@@ -203,7 +203,9 @@ function followPlay() {
     inPlay = false;
     return;
   }
-  const rows = screenRows(term);
+  // Every write of the program comes here, a game day's too: three rows
+  // tell the screens apart.
+  const rows = screenRows(term, telltaleRows);
   inPlay = isGameScreen(rows) || (inPlay && !isMenu(rows));
 }
 term.onWriteParsed(followPlay);

@@ -8,9 +8,19 @@
 // date here, by content, when the program asks (after each file close); all
 // of one keep goes into one transaction, so a full or refused store keeps the
 // previous files whole, and the folder is then put back to match them.
+//
+// A keep sends the store only what changed since the page last read or kept
+// it, as the page remembers it: each week's scratch file comes and goes
+// (108893 bytes), and re-reading and comparing the whole store for it cost
+// the page more than anything else in a week. So a keep also leaves alone
+// what another page of the game has kept meanwhile.
 
 export const folder = '/velmor';
 const storeName = 'FILE_DATA'; // IDBFS's object store
+
+// What the store holds as the page last read or kept it, by module
+// instance (each run of the program has one): path -> IDBFS entry.
+const kept = new WeakMap();
 
 function database(mod) {
   const idbfs = mod.FS.filesystems.IDBFS;
@@ -44,7 +54,10 @@ function sameEntry(a, b) {
   if (!a || !b || a.mode !== b.mode) return false;
   if (!a.contents || !b.contents) return !a.contents && !b.contents;
   if (a.contents.length !== b.contents.length) return false;
-  return a.contents.every((byte, i) => byte === b.contents[i]);
+  for (let i = 0; i < a.contents.length; i++) {
+    if (a.contents[i] !== b.contents[i]) return false;
+  }
+  return true;
 }
 
 // The store's entries, read in one transaction.
@@ -63,6 +76,7 @@ function storedEntries(db) {
 export async function restore(mod) {
   const { FS } = mod;
   const stored = await storedEntries(await database(mod));
+  kept.set(mod, stored);
   const local = localEntries(mod);
   for (const [path, entry] of [...stored].sort(([a], [b]) => (a < b ? -1 : 1))) {
     if (sameEntry(entry, local.get(path))) continue;
@@ -85,31 +99,30 @@ export async function restore(mod) {
 }
 
 // Makes the store hold what the folder holds: 0 when kept, 1 when the store
-// is full, 2 when it failed otherwise (the folder is then as last kept).
+// is full, 2 when it failed otherwise (the folder is then as the store is).
 export async function keep(mod) {
   let outcome;
   try {
     const db = await database(mod);
+    const known = kept.get(mod);
     const local = localEntries(mod);
     outcome = await new Promise((resolve) => {
       const tx = db.transaction([storeName], 'readwrite');
       const store = tx.objectStore(storeName);
-      const keys = store.getAllKeys();
-      const values = store.getAll();
-      values.onsuccess = () => {
-        const stored = new Map(keys.result.map((key, i) => [key, values.result[i]]));
-        try {
-          for (const [path, entry] of local) {
-            if (!sameEntry(entry, stored.get(path))) store.put(entry, path);
-          }
-          for (const path of stored.keys()) {
-            if (!local.has(path)) store.delete(path);
-          }
-        } catch (error) {
-          tx.abort();
+      try {
+        for (const [path, entry] of local) {
+          if (!sameEntry(entry, known.get(path))) store.put(entry, path);
         }
+        for (const path of known.keys()) {
+          if (!local.has(path)) store.delete(path);
+        }
+      } catch (error) {
+        tx.abort();
+      }
+      tx.oncomplete = () => {
+        kept.set(mod, local);
+        resolve(0);
       };
-      tx.oncomplete = () => resolve(0);
       tx.onabort = () => resolve(tx.error && tx.error.name === 'QuotaExceededError' ? 1 : 2);
     });
   } catch (error) {

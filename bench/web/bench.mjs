@@ -1,38 +1,62 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition's benchmark, in headless Chromium with the same 80x25
-// game: a blank page, the game idle in the menu and in play, and the same
-// module built with a naive loop of 2 ms timer passes (bench/web). Prints a
-// table beside the terminal edition's and checks the targets, which are
-// ratios to the blank page of the same run where one fits.
+// game: a blank page, the game idle in the menu and in play, the floor of
+// this browser for such a page (floor.html: a bare canvas of the same size
+// that changes one cell a second), and the same module built with a naive
+// loop of 2 ms timer passes (bench/web). Prints a table beside the terminal
+// edition's and checks the targets, which are ratios to the blank page or
+// the floor of the same run.
 //
-//   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR
+// The floor moves from run to run and the game's weekly step is costly, so
+// play is measured in windows of two whole game weeks, alternating with the
+// floor's in one browser, each on a page of its own (a page behind another
+// is hidden, and draws nothing). The game's window takes its first two
+// weeks: the tax message of the fourth stays until Esc. A window counts only
+// when the game's days ran through it (an event's box stops them, and a
+// window without its weekly steps would be cheap).
+//
+//   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR [--webgl]
 //
 // TERMINAL_TABLE is what velmor_bench printed, its notes included: the page
 // plays under the same frozen time of day, and the terminal edition's
 // play-idle bytes per second are the figure the page's are held to.
-// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm.
+// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm. --webgl also
+// measures the page with the widget's own WebGL renderer in place of the
+// page's canvas (webgl_renderer.js), against a floor of its own, and holds
+// both pictures to the buffer; it sets no target.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { dirname, extname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import {
-  longWait, openSession, reachMainMenu, siteDir, sourceDir, startNewGame,
+  longWait, openSession, reachMainMenu, siteDir, sourceDir, startNewGame, viewport,
 } from '../../web/tests/harness.js';
+import { checkPicture } from '../../web/tests/picture.js';
 
-const [terminalTable, naiveDir] = process.argv.slice(2);
-if (!terminalTable || !naiveDir) {
-  console.error('usage: bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR');
+const [terminalTable, naiveDir, option] = process.argv.slice(2);
+if (!terminalTable || !naiveDir || (option !== undefined && option !== '--webgl')) {
+  console.error('usage: bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR [--webgl]');
   process.exit(2);
 }
-const idleSeconds = 10;
+const withWebgl = option === '--webgl';
+// Two game weeks of a day a second: any 14 days in a row hold two weekly steps.
+const windowDays = 14;
+const idleSeconds = windowDays;
+// Windows of play, each followed by one of the floor.
+const rounds = 3;
+// The floor may cost this much more and no more.
+const floorFactor = 1.5;
 const keyCount = 50;
+const here = dirname(fileURLToPath(import.meta.url));
+const floorPage = pathToFileURL(join(here, 'floor.html'));
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// CPU time (seconds) of a process and all its descendants, from /proc.
+// CPU time (seconds) of each process of the tree under `root`, from /proc.
 function treeCpuSeconds(root) {
   const parent = new Map();
   const ticks = new Map();
@@ -48,23 +72,42 @@ function treeCpuSeconds(root) {
     parent.set(Number(name), Number(fields[1]));
     ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
   }
-  let total = 0;
+  const tree = new Map();
   for (const [pid, t] of ticks) {
     for (let p = pid; p > 1; p = parent.get(p) ?? 0) {
       if (p === root) {
-        total += t;
+        tree.set(pid, t / clockTicks);
         break;
       }
     }
   }
-  return total / clockTicks;
+  return tree;
+}
+
+// The CPU seconds the tree spent from `before` to `after`: a process that
+// ended meanwhile (a page closed before the window) takes its time with it,
+// and one that started counts whole.
+function cpuSpent(before, after) {
+  let total = 0;
+  for (const [pid, seconds] of after) total += seconds - (before.get(pid) ?? 0);
+  return total;
 }
 
 // Probes in the page before its scripts: timer callbacks run, animation
 // frames, and (once the page's object is there) the bytes written into the
 // widget, its renders, and key events.
 function probes() {
-  window.bench = { timers: 0, frames: 0, bytes: 0, latencies: [], key: null, firstFrame: null, startAt: null };
+  window.bench = {
+    timers: 0, frames: 0, bytes: 0, latencies: [], key: null, firstFrame: null, startAt: null, lastWrite: null,
+    writes: [], // [when, bytes] of every write into the widget
+    // The game's days since its start, from the calendar on its screen; null
+    // where it shows none.
+    day() {
+      const line = window.velmor?.term.buffer.active.getLine(1)?.translateToString() ?? '';
+      const found = /Год +(\d+) +Неделя +(\d+) +День +(\d+)/.exec(line);
+      return found ? ((Number(found[1]) - 1) * 52 + Number(found[2]) - 1) * 7 + Number(found[3]) : null;
+    },
+  };
   const wrapTimer = (name) => {
     const real = window[name];
     window[name] = (callback, ...rest) => real((...args) => {
@@ -98,6 +141,7 @@ function probes() {
   // The page starts the program itself the moment it offers the start.
   document.addEventListener('DOMContentLoaded', () => {
     const button = document.getElementById('start');
+    if (!button) return; // the floor
     const watch = new MutationObserver(() => {
       if (button.hidden || !window.bench.autoStart) return;
       watch.disconnect();
@@ -105,6 +149,8 @@ function probes() {
       const write = term.write.bind(term);
       term.write = (data, callback) => {
         window.bench.bytes += data.length;
+        window.bench.lastWrite = performance.now();
+        window.bench.writes.push([window.bench.lastWrite, data.length]);
         if (window.bench.key) window.bench.key.written = true;
         return write(data, callback);
       };
@@ -130,7 +176,9 @@ async function pageMetrics(cdp) {
 }
 
 // CPU of the whole browser, the page's task and script time, timer
-// wake-ups and bytes into the widget, over the idle time.
+// wake-ups, bytes into the widget and the game's days, over the idle time;
+// and the bytes over the terminal part's shorter idle phase from the same
+// start, which hold the same game days as that phase.
 async function measureIdle(session, page) {
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
@@ -138,20 +186,44 @@ async function measureIdle(session, page) {
   const read = async () => ({
     cpu: treeCpuSeconds(pid),
     metrics: await pageMetrics(cdp),
-    probe: await page.evaluate(() => (window.bench ? { ...window.bench } : { timers: 0, bytes: 0 })),
+    probe: await page.evaluate(() => (window.bench
+      ? { timers: window.bench.timers, bytes: window.bench.bytes, day: window.bench.day(), now: performance.now() }
+      : { timers: 0, bytes: 0, day: null, now: 0 })),
     at: performance.now(),
   });
   const before = await read();
   await sleep(idleSeconds * 1000);
   const after = await read();
   const seconds = (after.at - before.at) / 1000;
+  await cdp.detach();
+  const terminalPhaseBytes = await page.evaluate((from, to) => (window.bench?.writes ?? [])
+    .filter(([when]) => when >= from && when < to).reduce((sum, [, bytes]) => sum + bytes, 0),
+  before.probe.now, before.probe.now + terminalIdleSeconds * 1000);
   return {
-    cpu: (100 * (after.cpu - before.cpu)) / seconds,
+    cpu: (100 * cpuSpent(before.cpu, after.cpu)) / seconds,
     task: (1000 * (after.metrics.TaskDuration - before.metrics.TaskDuration)) / seconds,
     script: (1000 * (after.metrics.ScriptDuration - before.metrics.ScriptDuration)) / seconds,
     wakeUps: (after.probe.timers - before.probe.timers) / seconds,
     bytes: (after.probe.bytes - before.probe.bytes) / seconds,
+    days: before.probe.day === null ? null : after.probe.day - before.probe.day,
+    terminalPhaseBytes: terminalPhaseBytes / terminalIdleSeconds,
   };
+}
+
+// Waits until half a day after the game's last write, so that a window
+// starts and ends between two days rather than on one.
+async function awaitMidDay(page) {
+  const age = await page.evaluate(() => performance.now() - window.bench.lastWrite);
+  await sleep((((500 - age) % 1000) + 1000) % 1000);
+}
+
+// The means of windows of equal length.
+function meanOf(windows) {
+  const mean = {};
+  for (const key of ['cpu', 'task', 'script', 'wakeUps', 'bytes', 'terminalPhaseBytes']) {
+    mean[key] = windows.reduce((sum, w) => sum + w[key], 0) / windows.length;
+  }
+  return mean;
 }
 
 async function memoryMiB(page) {
@@ -181,37 +253,116 @@ async function keyLatency(page) {
   return { median: samples[Math.floor(samples.length / 2)], max: samples[samples.length - 1], count: samples.length };
 }
 
-// The game from the start to the menu, then to play: its rows.
-async function measureGame(site, rows, name) {
+// A fresh page of the game, started, with its first frame and at the menu.
+async function openGame(session) {
+  const game = await session.newPage({ beforeLoad: (page) => page.evaluateOnNewDocument(probes), countTimers: false });
+  await game.page.waitForFunction(() => window.bench.firstFrame !== null, { timeout: longWait });
+  const firstFrame = await game.page.evaluate(() => window.bench.firstFrame);
+  // The first visit's service worker takes the site into its cache
+  // meanwhile; that is done before anything is measured.
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await reachMainMenu(game);
+  return { game, firstFrame };
+}
+
+// From the menu into play, then a window of it once the first day is past.
+async function measurePlay(session, game) {
+  await startNewGame(game);
+  await sleep(1500);
+  await awaitMidDay(game.page);
+  return measureIdle(session, game.page);
+}
+
+// The picture's size in CSS pixels, for the floor.
+function pictureSize(page) {
+  return page.evaluate(() => {
+    const box = window.velmor.term.element.querySelector('.xterm-screen').getBoundingClientRect();
+    return { width: box.width, height: box.height };
+  });
+}
+
+async function measureFloor(session, size) {
+  const page = await session.browser.newPage();
+  try {
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(probes);
+    await page.goto(`${floorPage}?width=${size.width}&height=${size.height}`);
+    await sleep(1500);
+    return await measureIdle(session, page);
+  } finally {
+    await page.close();
+  }
+}
+
+// The game in the menu and in play, alternating with the floor, and the
+// blank page before and after; all in one browser. The first page, which
+// measures the menu, plays two weeks unmeasured: the browser compiles the
+// module's hot code and fills its caches then, once for every later visit.
+async function measureGameAndFloor(site = siteDir) {
   const session = await openSession({ site, frozenTime });
   try {
-    const game = await session.newPage({ beforeLoad: (page) => page.evaluateOnNewDocument(probes) });
-    await game.page.waitForFunction(() => window.bench.firstFrame !== null, { timeout: longWait });
-    const firstFrame = await game.page.evaluate(() => window.bench.firstFrame);
-    await reachMainMenu(game);
+    const result = { blanks: [await measureBlank(session)], floors: [], plays: [], attempts: 0 };
+    const first = await openGame(session);
+    result.firstFrame = first.firstFrame;
     await sleep(1000);
-    const menu = await measureIdle(session, game.page);
+    result.menu = await measureIdle(session, first.game.page);
+    await startNewGame(first.game);
+    const size = await pictureSize(first.game.page);
+    await sleep(windowDays * 1000);
+    await first.game.page.close();
+    while (result.plays.length < rounds && result.attempts < 2 * rounds) {
+      result.attempts += 1;
+      const { game } = await openGame(session);
+      const play = await measurePlay(session, game);
+      if (play.days === windowDays) {
+        result.plays.push(play);
+      } else {
+        console.error(`browser: a window of play saw ${play.days} days, not ${windowDays}; it does not count`);
+      }
+      await game.page.close();
+      result.floors.push(await measureFloor(session, size));
+    }
+    // The keys on a game of their own, before its fourth week's message.
+    const { game } = await openGame(session);
     await startNewGame(game);
     await sleep(1500);
-    const play = await measureIdle(session, game.page);
-    Object.assign(play, { latency: await keyLatency(game.page), memory: await memoryMiB(game.page) });
-    rows.push({ scenario: 'menu idle', page: name, ...menu });
-    rows.push({ scenario: 'play idle', page: name, ...play });
-    return { firstFrame };
+    result.latency = await keyLatency(game.page);
+    result.memory = await memoryMiB(game.page);
+    await game.page.close();
+    result.blanks.push(await measureBlank(session));
+    return result;
   } finally {
     await session.close();
   }
 }
 
-async function measureBlank(rows) {
-  const session = await openSession();
+// The naive module from the start to the menu, then to play; the keys on a
+// game of their own.
+async function measureNaive(site) {
+  const session = await openSession({ site, frozenTime });
   try {
-    const page = await session.browser.newPage();
-    await page.goto('about:blank');
+    const first = await openGame(session);
     await sleep(1000);
-    rows.push({ scenario: 'blank page', page: 'about:blank', ...(await measureIdle(session, page)) });
+    const menu = await measureIdle(session, first.game.page);
+    const play = await measurePlay(session, first.game);
+    await first.game.page.close();
+    const { game } = await openGame(session);
+    await startNewGame(game);
+    await sleep(1500);
+    return { menu, play: { ...play, latency: await keyLatency(game.page), memory: await memoryMiB(game.page) } };
   } finally {
     await session.close();
+  }
+}
+
+async function measureBlank(session) {
+  const page = await session.browser.newPage();
+  try {
+    await page.goto('about:blank');
+    await sleep(1000);
+    return await measureIdle(session, page);
+  } finally {
+    await page.close();
   }
 }
 
@@ -236,7 +387,8 @@ async function coldLoad() {
       const bytes = readFileSync(join(siteDir, path));
       const sent = ['.woff2', '.png'].includes(extname(path)) ? bytes.length : gzipSync(bytes).length;
       total += sent;
-      if (/^(velmor\.(js|wasm)|velmor-mono\.woff2|xterm\/xterm\.(mjs|css)|page\.js|grid_renderer\.js|store\.js|offline\.js|panel\.js|options\.js|touch\.js)$/.test(path)) {
+      // All but the pictures and the manifest.
+      if (!['.png', '.svg', '.webmanifest'].includes(extname(path))) {
         core += sent;
       }
     }
@@ -246,15 +398,30 @@ async function coldLoad() {
   }
 }
 
-// The naive module in the site's place, with a worker of its own build.
-function naiveSite() {
-  const site = mkdtempSync(join(tmpdir(), 'velmor-naive-site-'));
+// A copy of the site with `files` ({ name in the site: path }) in place,
+// and a worker of its own build.
+function variantSite(files) {
+  const site = mkdtempSync(join(tmpdir(), 'velmor-variant-site-'));
   cpSync(siteDir, site, { recursive: true });
-  cpSync(join(naiveDir, 'velmor.js'), join(site, 'velmor.js'));
-  cpSync(join(naiveDir, 'velmor.wasm'), join(site, 'velmor.wasm'));
+  for (const [name, path] of Object.entries(files)) cpSync(path, join(site, name));
   execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${join(sourceDir, 'web', 'sw.js.in')}`,
     '-P', join(sourceDir, 'web', 'make_sw.cmake')]);
   return site;
+}
+
+// The faults of each renderer's picture of the menu and the game screen.
+async function pictureFaults(site, selector) {
+  const session = await openSession({ site, frozenTime });
+  try {
+    const game = await session.newPage();
+    await game.start();
+    await reachMainMenu(game);
+    const menu = await game.page.evaluate(checkPicture, selector);
+    await startNewGame(game);
+    return { menu, play: await game.page.evaluate(checkPicture, selector) };
+  } finally {
+    await session.close();
+  }
 }
 
 // The terminal run's frozen time of day ("2026-01-01 12:00:00.52") for the
@@ -265,6 +432,12 @@ function terminalFrozenTime() {
   return `${found[1]}T${found[2]}.${found[3]}0Z`;
 }
 
+function terminalIdlePhase() {
+  const found = /idle phases last (\d+) s/.exec(readFileSync(terminalTable, 'utf8'));
+  if (!found) throw new Error(`${terminalTable} names no length of its idle phases`);
+  return Number(found[1]);
+}
+
 function terminalPlayBytes() {
   const row = readFileSync(terminalTable, 'utf8').split('\n')
     .find((line) => /^\| play idle +\| velmor +\|/.test(line));
@@ -273,65 +446,120 @@ function terminalPlayBytes() {
 }
 
 const frozenTime = terminalFrozenTime();
-const rows = [];
-console.error(`browser: frozen time of day ${frozenTime}; blank page`);
-await measureBlank(rows);
-console.error('browser: the game');
-const { firstFrame } = await measureGame(siteDir, rows, 'velmor');
+const terminalIdleSeconds = terminalIdlePhase();
+console.error(`browser: frozen time of day ${frozenTime}; the game and the floor`);
+const measured = await measureGameAndFloor();
 console.error('browser: the naive module');
-const naive = naiveSite();
+const naive = variantSite({ 'velmor.js': join(naiveDir, 'velmor.js'), 'velmor.wasm': join(naiveDir, 'velmor.wasm') });
+let naiveRows;
 try {
-  await measureGame(naive, rows, 'naive, 2 ms timer passes');
+  naiveRows = await measureNaive(naive);
 } finally {
   rmSync(naive, { recursive: true, force: true });
 }
-console.error('browser: blank page again');
-await measureBlank(rows);
+let webgl = null;
+if (withWebgl) {
+  console.error('browser: the widget\'s WebGL renderer');
+  const site = variantSite({
+    'grid_renderer.js': join(here, 'webgl_renderer.js'),
+    'xterm/addon-webgl.mjs': join(sourceDir, 'web', 'node_modules', '@xterm', 'addon-webgl', 'lib', 'addon-webgl.mjs'),
+  });
+  try {
+    webgl = {
+      measured: await measureGameAndFloor(site),
+      pictures: await pictureFaults(site, '.xterm-screen canvas:not(.xterm-link-layer)'),
+      ours: await pictureFaults(siteDir, '.velmor-grid'),
+    };
+  } finally {
+    rmSync(site, { recursive: true, force: true });
+  }
+}
 console.error('browser: cold load');
 const cold = await coldLoad();
 
-const find = (scenario, page) => rows.find((r) => r.scenario === scenario && r.page === page);
-const blanks = rows.filter((r) => r.scenario === 'blank page');
+const { blanks, menu, firstFrame } = measured;
 const blank = {
   cpu: Math.max(...blanks.map((r) => r.cpu)),
   noise: Math.max(0.1, Math.abs(blanks[0].cpu - blanks[1].cpu)),
   task: Math.max(...blanks.map((r) => r.task)),
 };
-const menu = find('menu idle', 'velmor');
-const play = find('play idle', 'velmor');
-const naivePlay = find('play idle', 'naive, 2 ms timer passes');
-const shown = [blanks[0], menu, play, find('menu idle', 'naive, 2 ms timer passes'), naivePlay, blanks[1]];
+const floor = meanOf(measured.floors);
+const play = { ...meanOf(measured.plays), latency: measured.latency, memory: measured.memory };
+const naivePlay = naiveRows.play;
+const windowsNote = (windows) => `, ${windows.length} windows`;
+const shown = [
+  { scenario: 'blank page', page: 'about:blank', ...blanks[0] },
+  { scenario: 'menu idle', page: 'velmor', ...menu },
+  { scenario: 'play idle', page: `floor: a cell a second${windowsNote(measured.floors)}`, ...floor },
+  { scenario: 'play idle', page: `velmor${windowsNote(measured.plays)}`, ...play },
+  { scenario: 'menu idle', page: 'naive, 2 ms timer passes', ...naiveRows.menu },
+  { scenario: 'play idle', page: 'naive, 2 ms timer passes', ...naivePlay },
+  { scenario: 'blank page', page: 'about:blank', ...blanks[1] },
+];
 
-const f = (value, digits) => (value === undefined ? '-' : value.toFixed(digits));
-console.log(`\nBrowser edition in headless Chromium: idle phases ${idleSeconds} s; latency over ${keyCount} keys ("6"),`);
-console.log('from the key event to the widget\'s next render; memory is wasm memory + JS heap after play.\n');
-console.log('| scenario   | page                       | CPU %  | task ms/s | script ms/s | wake-ups/s | bytes/s | key med ms | key max ms | memory MiB |');
-console.log('|------------|----------------------------|--------|-----------|-------------|------------|---------|------------|------------|------------|');
+const f = (value, digits) => (value === undefined || Number.isNaN(value) ? '-' : value.toFixed(digits));
+console.log(`\nBrowser edition in headless Chromium at ${viewport.width}x${viewport.height}: idle windows of ${idleSeconds} s `
+  + `(two game weeks); play and the floor alternate in one browser,`);
+console.log(`each window on a fresh page, the game's over its first two weeks; latency over ${keyCount} keys ("6"), from the`);
+console.log('key event to the widget\'s next render;');
+console.log('memory is wasm memory + JS heap after play.\n');
+console.log('| scenario   | page                              | CPU %  | task ms/s | script ms/s | wake-ups/s | bytes/s | key med ms | key max ms | memory MiB |');
+console.log('|------------|-----------------------------------|--------|-----------|-------------|------------|---------|------------|------------|------------|');
 for (const r of shown) {
   const memory = r.memory ? `${f(r.memory.wasm, 1)} + ${f(r.memory.heap, 1)}` : '-';
-  console.log(`| ${r.scenario.padEnd(10)} | ${r.page.padEnd(26)} | ${f(r.cpu, 2).padStart(6)} | ${f(r.task, 2).padStart(9)} | `
+  console.log(`| ${r.scenario.padEnd(10)} | ${r.page.padEnd(33)} | ${f(r.cpu, 2).padStart(6)} | ${f(r.task, 2).padStart(9)} | `
     + `${f(r.script, 2).padStart(11)} | ${f(r.wakeUps, 1).padStart(10)} | ${f(r.bytes, 0).padStart(7)} | `
     + `${f(r.latency?.median, 2).padStart(10)} | ${f(r.latency?.max, 2).padStart(10)} | ${memory.padStart(10)} |`);
 }
+console.log('\n| window | floor task ms/s | floor CPU % | velmor task ms/s | velmor CPU % |');
+console.log('|---|---|---|---|---|');
+measured.plays.forEach((p, i) => {
+  const fl = measured.floors[i];
+  console.log(`| ${i + 1} | ${f(fl.task, 2)} | ${f(fl.cpu, 2)} | ${f(p.task, 2)} | ${f(p.cpu, 2)} |`);
+});
 console.log(`\nCold load: ${cold.files} files, ${f(cold.total, 1)} KiB as gzip from a static host; `
   + `the module, scripts, font and widget ${f(cold.core, 1)} KiB. Navigation to the first frame: ${f(firstFrame, 0)} ms.`);
 
+if (webgl) {
+  const theirs = meanOf(webgl.measured.plays);
+  const theirFloor = meanOf(webgl.measured.floors);
+  const faults = (p) => `${p.menu.faultCount} + ${p.play.faultCount}`;
+  console.log('\nRenderers side by side: play idle against the floor of the same browser, and the cells (or joins) of the');
+  console.log('menu + the game screen whose pixels break the picture\'s rules (web/tests/picture.js), of about 1200 box glyphs.\n');
+  console.log('| renderer | task ms/s | floor | x floor | CPU % | floor | x floor | picture faults |');
+  console.log('|---|---|---|---|---|---|---|---|');
+  console.log(`| the page's canvas (grid_renderer.js) | ${f(play.task, 2)} | ${f(floor.task, 2)} | ${f(play.task / floor.task, 2)} | `
+    + `${f(play.cpu, 2)} | ${f(floor.cpu, 2)} | ${f(play.cpu / floor.cpu, 2)} | ${faults(webgl.ours)} |`);
+  console.log(`| the widget's WebGL addon | ${f(theirs.task, 2)} | ${f(theirFloor.task, 2)} | ${f(theirs.task / theirFloor.task, 2)} | `
+    + `${f(theirs.cpu, 2)} | ${f(theirFloor.cpu, 2)} | ${f(theirs.cpu / theirFloor.cpu, 2)} | ${faults(webgl.pictures)} |`);
+}
+
 const terminalBytes = terminalPlayBytes();
+const allWindows = measured.plays.length === rounds;
+const latencyMet = (limit, value) => play.latency.count === keyCount && value < limit;
+const keysSeen = `${play.latency.count} of ${keyCount} keys`;
 const targets = [
   ['menu idle: task time', `<= blank ${f(blank.task, 2)} + 0.1 ms/s`, `${f(menu.task, 2)} ms/s`, menu.task <= blank.task + 0.1],
   ['menu idle: script time', 'none', `${f(menu.script, 3)} ms/s`, menu.script === 0],
   ['menu idle: wake-ups', 'zero', `${f(menu.wakeUps, 1)}/s`, menu.wakeUps === 0],
   ['menu idle: CPU', `<= blank ${f(blank.cpu, 2)} + noise ${f(blank.noise, 2)}`, `${f(menu.cpu, 2)} %`, menu.cpu <= blank.cpu + blank.noise],
-  ['play idle: task time', `<= 1.5 and < naive/3 (${f(naivePlay.task / 3, 2)}) ms/s`, `${f(play.task, 2)} ms/s`,
-    play.task <= 1.5 && play.task < naivePlay.task / 3],
-  ['play idle: wake-ups', '<= 2/s', `${f(play.wakeUps, 1)}/s`, play.wakeUps <= 2],
-  ['play idle: bytes into the widget', `terminal edition's ${f(terminalBytes, 0)}/s (+-10 %, +-2)`, `${f(play.bytes, 0)}/s`,
-    Math.abs(play.bytes - terminalBytes) <= Math.max(2, 0.1 * terminalBytes)],
-  ['key latency: median', '< 16 ms', `${f(play.latency.median, 2)} ms`, play.latency.count === keyCount && play.latency.median < 16],
-  ['key latency: maximum', '< 50 ms', `${f(play.latency.max, 2)} ms`, play.latency.count === keyCount && play.latency.max < 50],
+  ['play idle: windows in which the days ran', `${rounds}`, `${measured.plays.length} of ${measured.attempts}`, allWindows],
+  ['play idle: task time', `<= ${floorFactor} x floor ${f(floor.task, 2)} = ${f(floorFactor * floor.task, 2)} ms/s`,
+    `${f(play.task, 2)} ms/s (${f(play.task / floor.task, 2)} x)`, allWindows && play.task <= floorFactor * floor.task],
+  ['play idle: CPU of all browser processes', `<= ${floorFactor} x floor ${f(floor.cpu, 2)} = ${f(floorFactor * floor.cpu, 2)} %`,
+    `${f(play.cpu, 2)} % (${f(play.cpu / floor.cpu, 2)} x)`, allWindows && play.cpu <= floorFactor * floor.cpu],
+  ['play idle: task time against the naive module', `< naive/3 = ${f(naivePlay.task / 3, 2)} ms/s`, `${f(play.task, 2)} ms/s`,
+    allWindows && play.task < naivePlay.task / 3],
+  ['play idle: wake-ups', '<= 2/s', `${f(play.wakeUps, 1)}/s`, allWindows && play.wakeUps <= 2],
+  [`play idle: bytes into the widget over the terminal part's first ${terminalIdleSeconds} s`,
+    `terminal edition's ${f(terminalBytes, 0)}/s (+-10 %, +-2)`, `${f(play.terminalPhaseBytes, 0)}/s`,
+    allWindows && Math.abs(play.terminalPhaseBytes - terminalBytes) <= Math.max(2, 0.1 * terminalBytes)],
+  ['key latency: median', '< 16 ms', `${f(play.latency.median, 2)} ms (${keysSeen})`, latencyMet(16, play.latency?.median)],
+  ['key latency: maximum', '< 50 ms', `${f(play.latency.max, 2)} ms (${keysSeen})`, latencyMet(50, play.latency?.max)],
   ['cold load, gzip', '<= 400 KiB (module, scripts, font, widget)', `${f(cold.core, 1)} KiB`, cold.core <= 400],
   ['navigation to first frame', '< 1000 ms', `${f(firstFrame, 0)} ms`, firstFrame < 1000],
-  ['wasm memory + JS heap', '<= 32 MiB', `${f(play.memory.wasm + play.memory.heap, 1)} MiB`, play.memory.wasm + play.memory.heap <= 32],
+  ['wasm memory + JS heap', '<= 32 MiB', `${f(play.memory.wasm + play.memory.heap, 1)} MiB`,
+    play.memory.wasm + play.memory.heap <= 32],
 ];
 console.log('\n| measure | target | figure | |');
 console.log('|---|---|---|---|');

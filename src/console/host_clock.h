@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The machine's own clocks, read alike by the real terminal and the browser,
-// where emscripten answers them from performance.now() and Date.now(). The
-// headless console keeps a virtual clock instead.
+// The machine's own clocks, as the real terminal reads them. The browser reads
+// the page's clocks directly, which costs less than the C library's way there;
+// the headless console keeps a virtual clock.
 #include "console/platform.h"
 
 TimePoint steadyNow();

@@ -82,14 +82,18 @@ std::string digitsText(const Significand& number) {
 }  // namespace
 
 std::string numberText(float value) {
-  const std::string sign = std::signbit(value) && value != 0.0f ? "-" : " ";
-  if (value == 0.0f) {
-    return sign + "0 ";
-  }
+  const char sign = std::signbit(value) && value != 0.0f ? '-' : ' ';
   // Whole numbers below 10^7 come out as their plain digits; most numbers of
   // the game are such counts, and the weekly scratch file writes 5000 of them.
+  // Made in a buffer and turned into a string once: in the browser build each
+  // step on a string that is alive passes through the exception trampolines.
   if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-    return sign + std::to_string(static_cast<long>(std::fabs(value))) + " ";
+    char whole[12];
+    whole[0] = sign;
+    char* const end =
+        std::to_chars(whole + 1, whole + sizeof whole - 1, static_cast<long>(std::fabs(value))).ptr;
+    *end = ' ';
+    return std::string(whole, end + 1);
   }
   return sign + digitsText(sevenDigits(std::fabs(static_cast<double>(value)))) + " ";
 }

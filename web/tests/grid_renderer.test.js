@@ -8,109 +8,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { reachMainMenu, showsMainMenu, startNewGame, useSession } from './harness.js';
+import { checkPicture } from './picture.js';
 
 const session = useSession();
-
-// In the page, right after a render of the whole screen: every cell of the
-// buffer against its pixels. Returns the faults found (at most a few).
-function checkPicture() {
-  return new Promise((resolve) => {
-    const term = window.velmor.term;
-    const canvas = document.querySelector('.velmor-grid');
-    const done = term.onRender(() => {
-      done.dispose();
-      const ctx = canvas.getContext('2d');
-      const pixels = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-      const cellW = canvas.width / term.cols;
-      const cellH = canvas.height / term.rows;
-      const rgb = (x, y) => {
-        const i = 4 * (y * canvas.width + x);
-        return (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-      };
-      const channels = (c) => [c >> 16, (c >> 8) & 255, c & 255];
-      const between = (c, a, b) => channels(c).every((v, k) => v >= Math.min(channels(a)[k], channels(b)[k]) - 2
-        && v <= Math.max(channels(a)[k], channels(b)[k]) + 2);
-      // Box drawing U+2500-U+257F and the blocks and shades U+2580-U+259F.
-      const drawnGlyph = (code) => code >= 0x2500 && code <= 0x259f;
-      const buffer = term.buffer.active;
-      const cell = buffer.getNullCell();
-      const faults = [];
-      const fault = (text) => {
-        if (faults.length < 5) faults.push(text);
-      };
-      const cells = [];
-      let boxes = 0;
-      for (let row = 0; row < term.rows; row++) {
-        const line = buffer.getLine(row);
-        cells.push([]);
-        for (let col = 0; col < term.cols; col++) {
-          line.getCell(col, cell);
-          const code = cell.getCode();
-          // The program paints in 24 bits; cells it never painted keep the
-          // theme's colours.
-          const fg = cell.isFgRGB() ? cell.getFgColor() : cell.isFgDefault() ? 0xaaaaaa : -1;
-          const bg = cell.isBgRGB() ? cell.getBgColor() : cell.isBgDefault() ? 0x000000 : -1;
-          if (fg < 0 || bg < 0) fault(`row ${row + 1} column ${col + 1}: a palette colour`);
-          cells[row].push({ code, fg });
-          const x0 = col * cellW;
-          const y0 = row * cellH;
-          let inked = 0;
-          for (let y = y0; y < y0 + cellH; y++) {
-            for (let x = x0; x < x0 + cellW; x++) {
-              const c = rgb(x, y);
-              if (c !== bg) inked += 1;
-              const allowed = code === 32 || code === 0 ? c === bg
-                : drawnGlyph(code) ? c === bg || c === fg : between(c, fg, bg);
-              if (!allowed) {
-                fault(`row ${row + 1} column ${col + 1} "${cell.getChars()}": pixel ${c.toString(16)} at ${x - x0},${y - y0}`);
-                y = y0 + cellH;
-                break;
-              }
-            }
-          }
-          if (code > 32 && inked === 0) fault(`row ${row + 1} column ${col + 1} "${cell.getChars()}" is blank`);
-          if (code >= 0x2500 && code <= 0x257f) boxes += 1;
-        }
-      }
-      // Where a line leaves a box glyph's edge, the neighbouring glyph takes
-      // it up at the very same pixels: frames have no gaps and no steps.
-      const inkAlong = (row, col, edge) => {
-        const x0 = col * cellW;
-        const y0 = row * cellH;
-        const { fg } = cells[row][col];
-        const at = [];
-        const length = edge === 'top' || edge === 'bottom' ? cellW : cellH;
-        for (let k = 0; k < length; k++) {
-          const x = edge === 'left' ? x0 : edge === 'right' ? x0 + cellW - 1 : x0 + k;
-          const y = edge === 'top' ? y0 : edge === 'bottom' ? y0 + cellH - 1 : y0 + k;
-          if (rgb(x, y) === fg) at.push(k);
-        }
-        return at.join();
-      };
-      const isBox = (row, col) => cells[row][col].code >= 0x2500 && cells[row][col].code <= 0x257f;
-      let joins = 0;
-      for (let row = 0; row < term.rows; row++) {
-        for (let col = 0; col < term.cols; col++) {
-          if (!isBox(row, col)) continue;
-          if (col + 1 < term.cols && isBox(row, col + 1)) {
-            const here = inkAlong(row, col, 'right');
-            const there = inkAlong(row, col + 1, 'left');
-            if (here !== there) fault(`row ${row + 1}: columns ${col + 1} and ${col + 2} meet at [${here}] and [${there}]`);
-            if (here !== '') joins += 1;
-          }
-          if (row + 1 < term.rows && isBox(row + 1, col)) {
-            const here = inkAlong(row, col, 'bottom');
-            const there = inkAlong(row + 1, col, 'top');
-            if (here !== there) fault(`column ${col + 1}: rows ${row + 1} and ${row + 2} meet at [${here}] and [${there}]`);
-            if (here !== '') joins += 1;
-          }
-        }
-      }
-      resolve({ faults, boxes, joins });
-    });
-    term.refresh(0, term.rows - 1);
-  });
-}
 
 // The cursor overlay against the buffer's cursor, in cells.
 function cursorPlace() {
@@ -141,9 +41,25 @@ test('every cell of the menu and the game screen shows its glyph in its colours,
   const game = await session.newPage();
   await game.start();
   await reachMainMenu(game);
-  for (const place of ['menu', 'game screen']) {
+  for (const place of ['menu', 'game screen', 'game screen at a new font size']) {
     if (place === 'game screen') await startNewGame(game);
-    const { faults, boxes, joins } = await game.page.evaluate(checkPicture);
+    if (place === 'game screen at a new font size') {
+      // Several sizes in one task, as the page's fit tries them: what shows
+      // is drawn at the last, with a bitmap of the size it is shown at.
+      const sharp = await game.page.evaluate(() => {
+        const term = window.velmor.term;
+        const size = term.options.fontSize;
+        for (const next of [2 * size, size / 2, size + 3]) term.options.fontSize = next;
+        return new Promise((resolve) => {
+          setTimeout(() => {
+            const grid = document.querySelector('.velmor-grid');
+            resolve(grid.width / grid.getBoundingClientRect().width / window.devicePixelRatio);
+          });
+        });
+      });
+      assert.ok(Math.abs(sharp - 1) < 0.01, `the canvas has ${sharp} device pixels to a shown one`);
+    }
+    const { faults, boxes, joins } = await game.page.evaluate(checkPicture, '.velmor-grid');
     assert.deepEqual(faults, [], `the ${place}`);
     assert.ok(boxes > 100 && joins > 100, `the ${place} has ${boxes} box glyphs and ${joins} joins`);
   }
@@ -171,4 +87,94 @@ test('the cursor sits where the buffer has it, an underline blinking while a nam
   await game.press('Enter');
   await game.waitForScreen(showsMainMenu, 'the menu after the save');
   assert.equal((await game.page.evaluate(cursorPlace)).hidden, true, 'no cursor back in the menu');
+});
+
+// In the page: writes `data` into the widget and, after the render that
+// shows it, reads the cells at `cells` ([row, column], 1-based) on the grid
+// and on the blink layer: whether the grid shows any ink there, whether the
+// layer holds the cell (opaque) and any ink in it.
+function writeAndRead(data, cells) {
+  return new Promise((resolve) => {
+    const term = window.velmor.term;
+    const done = term.onRender(() => {
+      done.dispose();
+      const read = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const grid = document.querySelector('.velmor-grid');
+      const layer = document.querySelector('.velmor-blink');
+      const gridPixels = read(grid);
+      const layerPixels = read(layer);
+      const cellW = grid.width / term.cols;
+      const cellH = grid.height / term.rows;
+      resolve({
+        layerHidden: layer.hidden,
+        animations: document.getAnimations().filter((a) => a.effect.target === layer).map((a) => {
+          const { duration, iterations } = a.effect.getComputedTiming();
+          const state = a.playState;
+          const animated = a.effect.getKeyframes().flatMap((k) => Object.keys(k))
+            .filter((key) => !['offset', 'computedOffset', 'easing', 'composite'].includes(key));
+          // The layer's opacity through one period, and in the next.
+          const opacities = [0.05, 0.45, 0.55, 0.95, 1.05].map((part) => {
+            a.currentTime = part * duration;
+            return Number(getComputedStyle(layer).opacity);
+          });
+          return { state, duration, iterations: String(iterations), animated: [...new Set(animated)], opacities };
+        }),
+        cells: cells.map(([row, column]) => {
+          let gridInk = false;
+          let layerOpaque = true;
+          let layerInk = false;
+          for (let y = (row - 1) * cellH; y < row * cellH; y++) {
+            for (let x = (column - 1) * cellW; x < column * cellW; x++) {
+              const i = 4 * (y * grid.width + x);
+              if (gridPixels[i] || gridPixels[i + 1] || gridPixels[i + 2]) gridInk = true;
+              if (layerPixels[i + 3] !== 255) layerOpaque = false;
+              if (layerPixels[i] || layerPixels[i + 1] || layerPixels[i + 2]) layerInk = true;
+            }
+          }
+          return { gridInk, layerOpaque, layerInk };
+        }),
+      });
+    });
+    term.write(data);
+  });
+}
+
+test('blinking text blinks at the PC\'s rate on a layer the compositor animates, and only while there is some', async () => {
+  const game = await session.newPage();
+  const yellow = '38;2;255;255;85;48;2;0;0;0';
+  const blinking = { gridInk: false, layerOpaque: true, layerInk: true };
+  const steady = { gridInk: true, layerOpaque: false, layerInk: false };
+
+  const shown = await game.page.evaluate(writeAndRead, `\x1b[3;5H\x1b[0;5;${yellow}mAB\x1b[0;${yellow}mCD`,
+    [[3, 5], [3, 6], [3, 7], [3, 8]]);
+  assert.deepEqual(shown.cells, [blinking, blinking, steady, steady]);
+  assert.equal(shown.layerHidden, false);
+  // Shown for 16 frames of the VGA's 70 Hz text mode and hidden for 16, by
+  // opacity alone, which the compositor runs without the page.
+  assert.equal(shown.animations.length, 1);
+  const [blink] = shown.animations;
+  assert.equal(blink.state, 'running');
+  assert.ok(Math.abs(blink.duration - (32 / 70.087) * 1000) < 0.5, `a period of ${blink.duration} ms`);
+  assert.equal(blink.iterations, 'Infinity'); // as a text: Infinity does not pass as JSON
+  assert.deepEqual(blink.animated, ['opacity']);
+  assert.deepEqual(blink.opacities, [1, 1, 0, 0, 1]);
+
+  // While it blinks the page renders nothing.
+  const renders = await game.page.evaluate(() => new Promise((resolve) => {
+    let count = 0;
+    const counting = window.velmor.term.onRender(() => {
+      count += 1;
+    });
+    setTimeout(() => {
+      counting.dispose();
+      resolve(count);
+    }, 1200);
+  }));
+  assert.equal(renders, 0);
+
+  // Steady text over the blinking cells: the layer empties and stops.
+  const after = await game.page.evaluate(writeAndRead, `\x1b[3;5H\x1b[0;${yellow}mEF`, [[3, 5], [3, 6]]);
+  assert.deepEqual(after.cells, [steady, steady]);
+  assert.equal(after.layerHidden, true);
+  assert.deepEqual(after.animations, []);
 });

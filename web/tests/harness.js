@@ -49,6 +49,9 @@ export const vgaPalette = readFileSync(join(sourceDir, 'data', 'vga_palette.txt'
 // Generous, for a machine that runs many tests at once.
 export const longWait = 20000;
 
+// The window the pages open in.
+export const viewport = { width: 1000, height: 700 };
+
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -74,9 +77,11 @@ function serveSite(siteDir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Runs in the page before its own scripts: the frozen wall clock, and every
-// tone recorded from the Web Audio calls.
-function pageSetUp(frozenMillis) {
+// Runs in the page before its own scripts: the frozen wall clock, the page's
+// own timers counted (unless `countTimers` is false: the count reads each
+// timer's call stack, which the benchmark must not pay for), and every tone
+// recorded from the Web Audio calls.
+function pageSetUp(frozenMillis, countTimers) {
   if (frozenMillis !== null) {
     const RealDate = Date;
     class FrozenDate extends RealDate {
@@ -96,7 +101,7 @@ function pageSetUp(frozenMillis) {
   const setTimer = window.setTimeout;
   const clearTimer = window.clearTimeout;
   window.setTimeout = function (callback, ...rest) {
-    if (!/page\.js|velmor\.js/.test(new Error().stack)) return setTimer.call(this, callback, ...rest);
+    if (!countTimers || !/page\.js|velmor\.js/.test(new Error().stack)) return setTimer.call(this, callback, ...rest);
     window.pageTimers += 1;
     const id = setTimer.call(this, (...args) => {
       window.pendingPageTimers.delete(id);
@@ -357,12 +362,13 @@ export async function openSession({ frozenTime = quietTime, site = siteDir, lang
       await this.control.close();
     },
     // `beforeLoad(page)` runs before the page is opened (the benchmark's probes);
-    // `query` follows the site's address ('?lang=en').
-    async newPage({ beforeLoad = null, query = '' } = {}) {
+    // `query` follows the site's address ('?lang=en'); `countTimers: false`
+    // leaves the page's timers unwrapped, as the benchmark measures them.
+    async newPage({ beforeLoad = null, query = '', countTimers = true } = {}) {
       const page = await browser.newPage();
-      await page.setViewport({ width: 1000, height: 700 });
+      await page.setViewport(viewport);
       await page.emulateTimezone('UTC');
-      await page.evaluateOnNewDocument(pageSetUp, frozenMillis);
+      await page.evaluateOnNewDocument(pageSetUp, frozenMillis, countTimers);
       await page.evaluateOnNewDocument(`window.readScreen = ${readScreen}`);
       await page.evaluateOnNewDocument((colours) => {
         window.vgaPalette = colours;

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cmath>
 
-#include "console/host_clock.h"
-
 using namespace std::chrono_literals;
 
 // The page's side: `Module.velmorHost`, given by the page that loads the
@@ -29,6 +27,11 @@ EM_JS(int, velmor_start_tone, (int hertz, double seconds), {
   return Module.velmorHost.startTone(hertz, seconds) ? 1 : 0;
 });
 EM_JS(void, velmor_stop_tone, (), { Module.velmorHost.stopTone(); });
+// Milliseconds since local midnight, read from one Date.
+EM_JS(double, velmor_local_time_of_day, (), {
+  const now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
+});
 // 0 when kept, 1 when the store is full, 2 when it failed otherwise.
 EM_ASYNC_JS(int, velmor_keep_files, (), { return await Module.velmorHost.keepFiles(); });
 // clang-format on
@@ -99,9 +102,21 @@ std::string BrowserPlatform::readKeyBytes(std::optional<Duration> timeout) {
   return std::exchange(pending_, {});
 }
 
-TimePoint BrowserPlatform::now() { return steadyNow(); }
+// The page's monotonic clock in milliseconds, the steady clock's own source,
+// read without the steady clock's way through the C library: its call may
+// throw, so each one went through an exception trampoline.
+TimePoint BrowserPlatform::now() {
+  return TimePoint{
+      std::chrono::round<Duration>(std::chrono::duration<double, std::milli>(emscripten_get_now()))};
+}
 
-TimeOfDay BrowserPlatform::timeOfDay() { return localTimeOfDay(); }
+// The page's local time, as the C library's localtime reads it, but from one
+// Date rather than the several it makes to work out the time zone each day.
+TimeOfDay BrowserPlatform::timeOfDay() {
+  const auto milliseconds = static_cast<long>(velmor_local_time_of_day());
+  return TimeOfDay{static_cast<int>(milliseconds / 3'600'000), static_cast<int>(milliseconds / 60'000 % 60),
+                   static_cast<int>(milliseconds / 1'000 % 60), static_cast<int>(milliseconds % 1'000 / 10)};
+}
 
 void BrowserPlatform::startTone(int hertz, Duration length) {
   if (velmor_start_tone(hertz, std::chrono::duration<double>(length).count()) == 0) {

@@ -264,12 +264,17 @@ function crashed(run, what) {
 
 let current = loadInstance();
 const firstRun = current;
+// Whether the first run's module has loaded or failed to: until then the page
+// still changes its status line and may yet show Start.
+let firstLoadSettled = false;
 current.ready.then(() => {
+  firstLoadSettled = true;
   if (firstRun.started) return;
   say(() => [word('offer'), ...(refusedLanguage === null ? [] : [refusal()])].join(' '));
   startButton.hidden = false;
   startButton.focus();
 }, (error) => {
+  firstLoadSettled = true;
   say(() => word('notLoaded', error));
 });
 
@@ -420,6 +425,7 @@ Object.assign(velmor, {
 Object.defineProperties(velmor, {
   running: { get: () => running },
   inPlay: { get: () => inPlay },
+  firstLoadSettled: { get: () => firstLoadSettled },
   // The program's exit status, once the run has ended.
   ended: { get: () => current.ended },
 });

@@ -174,14 +174,30 @@ export function screenText(screen) {
   return `${screen.text.join('\n')}\n${screen.colours.join('\n')}`;
 }
 
+// Numbers each wait for a ready page, so that each compares frames of its own.
+let readyChecks = 0;
+
 class GamePage {
   constructor(page) {
     this.page = page;
   }
 
   // The page's object, once the page has set it.
+  // The page is ready once its first module has loaded (or failed to) and
+  // its parts have kept their places for two frames: the status line and
+  // Start change when the module comes, and the page's fit follows their
+  // sizes a frame later, so a click before then can land where a control
+  // was.
   async ready() {
-    await this.page.waitForFunction(() => window.velmor !== undefined, { timeout: longWait });
+    readyChecks += 1;
+    await this.page.waitForFunction((check) => {
+      if (!window.velmor?.firstLoadSettled) return false;
+      const places = JSON.stringify([...document.querySelectorAll('main, #welcome > *, #controls > *, #touch-keys button')]
+        .map((part) => Object.values(part.getBoundingClientRect().toJSON())));
+      const seen = window.placesSeen?.check === check ? window.placesSeen : { check, places: null, frames: 0 };
+      window.placesSeen = { check, places, frames: places === seen.places ? seen.frames + 1 : 0 };
+      return window.placesSeen.frames >= 2;
+    }, { polling: 'raf', timeout: longWait }, readyChecks);
   }
 
   async start() {

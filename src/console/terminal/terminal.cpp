@@ -222,6 +222,7 @@ void leaveCursorBelowPicture(State& s) {
 
 void suspend(State& s) {
   leaveCursorBelowPicture(s);
+  const KeySignalActions keySignals = ignoreKeySignals();
   undoAll();
   struct sigaction stop {};
   struct sigaction previous {};
@@ -232,6 +233,7 @@ void suspend(State& s) {
   ::sigaction(SIGTSTP, &previous, nullptr);
   gContinued = 0;
   reclaim(s);
+  restoreKeySignals(keySignals);
 }
 
 void throwIfEnding(const State& s) {
@@ -367,6 +369,18 @@ void setAction(int signo, void (*handler)(int), int flags, struct sigaction* pre
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   ::sigaction(signo, &action, previous);
+}
+
+KeySignalActions ignoreKeySignals() {
+  KeySignalActions previous;
+  setAction(SIGINT, SIG_IGN, 0, &previous.interrupt);
+  setAction(SIGQUIT, SIG_IGN, 0, &previous.quit);
+  return previous;
+}
+
+void restoreKeySignals(const KeySignalActions& previous) {
+  ::sigaction(SIGINT, &previous.interrupt, nullptr);
+  ::sigaction(SIGQUIT, &previous.quit, nullptr);
 }
 
 }  // namespace terminal_state

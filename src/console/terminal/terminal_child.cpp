@@ -98,12 +98,10 @@ ChildOutcome RealTerminal::runChild(const std::string& command) {
   State& s = *state_;
   const std::string line = commandLine(s, command);
 
+  // Ctrl-C and Ctrl-\ are the child's while it runs.
+  const KeySignalActions keySignals = ignoreKeySignals();
   // The child gets the terminal as the program found it, cursor shown.
   undoAll();
-  struct sigaction previousInterrupt {};
-  struct sigaction previousQuit {};
-  setAction(SIGINT, SIG_IGN, 0, &previousInterrupt);
-  setAction(SIGQUIT, SIG_IGN, 0, &previousQuit);
 
   int startFailure = 0;
   int report[2];
@@ -142,9 +140,8 @@ ChildOutcome RealTerminal::runChild(const std::string& command) {
     ::close(report[0]);
   }
 
-  ::sigaction(SIGINT, &previousInterrupt, nullptr);
-  ::sigaction(SIGQUIT, &previousQuit, nullptr);
   setUp();
+  restoreKeySignals(keySignals);
   forgetView(s);  // the child drew on the terminal and left its colour there
 
   ChildOutcome outcome;

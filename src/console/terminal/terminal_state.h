@@ -66,4 +66,15 @@ int terminatingSignal();
 
 void setAction(int signo, void (*handler)(int), int flags, struct sigaction* previous);
 
+// The actions of Ctrl-C's and Ctrl-\'s signals, put aside while the terminal
+// is out of raw mode for a child program or a stop: from before it leaves raw
+// mode until it is back in it, so that one typed as it goes or comes back
+// cannot end the program by the signal, without its own report.
+struct KeySignalActions {
+  struct sigaction interrupt {};
+  struct sigaction quit {};
+};
+KeySignalActions ignoreKeySignals();
+void restoreKeySignals(const KeySignalActions& previous);
+
 }  // namespace terminal_state

@@ -263,9 +263,15 @@ void installHandlers(State& s) {
   }
 }
 
-void restoreHandlers(State& s) {
+// The handlers as the program found them, but for Ctrl-C's and Ctrl-\'s
+// signals, which stay ignored until the process ends: with the terminal given
+// back, one typed while the program finishes its exit must not turn a clean
+// exit into one by the signal.
+void restoreHandlersForExit(State& s) {
   for (std::size_t i = 0; i < kHandledCount; ++i) {
-    ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
+    if (s.handledSignals[i] != SIGINT && s.handledSignals[i] != SIGQUIT) {
+      ::sigaction(s.handledSignals[i], &s.previousActions[i], nullptr);
+    }
   }
 }
 
@@ -404,9 +410,10 @@ RealTerminal::RealTerminal() : state_(takeTerminal()) {
 RealTerminal::~RealTerminal() {
   State& s = *state_;
   s.tone.close();
+  static_cast<void>(ignoreKeySignals());
   leaveCursorBelowPicture(s);
   undoAll();
-  restoreHandlers(s);
+  restoreHandlersForExit(s);
   ::close(gWakeWrite);
   ::close(s.wakeRead);
   gWakeWrite = -1;

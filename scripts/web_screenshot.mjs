@@ -22,8 +22,7 @@ const session = await openSession({ frozenTime: '2026-01-01T09:15:00.000Z' });
 try {
   for (const [out, viewport] of views) {
     const game = await session.newPage();
-    await game.page.setViewport(viewport);
-    await game.ready();
+    await game.resize(viewport);
     await game.start();
     await reachMainMenu(game);
     await startNewGame(game);

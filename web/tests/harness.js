@@ -182,22 +182,34 @@ class GamePage {
     this.page = page;
   }
 
-  // The page's object, once the page has set it.
-  // The page is ready once its first module has loaded (or failed to) and
-  // its parts have kept their places for two frames: the status line and
-  // Start change when the module comes, and the page's fit follows their
-  // sizes a frame later, so a click before then can land where a control
-  // was.
+  // The page is ready once its first module has loaded (or failed to), it
+  // has laid itself out for the window it is in, and its parts have kept
+  // their places for two frames: the status line and Start change when the
+  // module comes, and the page's fit follows their sizes a frame later, so a
+  // click before then can land where a control was.
   async ready() {
     readyChecks += 1;
     await this.page.waitForFunction((check) => {
       if (!window.velmor?.firstLoadSettled) return false;
+      // The page fits itself to a new size in its resize handler, which runs
+      // with the frame after the size changed.
+      const view = window.visualViewport;
+      const main = document.querySelector('main').getBoundingClientRect();
+      if (Math.abs(main.width - view.width) > 0.5 || Math.abs(main.height - view.height) > 0.5) return false;
       const places = JSON.stringify([...document.querySelectorAll('main, #welcome > *, #controls > *, #touch-keys button')]
         .map((part) => Object.values(part.getBoundingClientRect().toJSON())));
       const seen = window.placesSeen?.check === check ? window.placesSeen : { check, places: null, frames: 0 };
       window.placesSeen = { check, places, frames: places === seen.places ? seen.frames + 1 : 0 };
       return window.placesSeen.frames >= 2;
     }, { polling: 'raf', timeout: longWait }, readyChecks);
+  }
+
+  // The window at a new size, once the page has laid itself out for it (the
+  // browser reports the size at once, before the page has fitted its parts).
+  // A change between touch and mouse reloads the page.
+  async resize(viewport) {
+    await this.page.setViewport(viewport);
+    await this.ready();
   }
 
   async start() {

@@ -238,7 +238,7 @@ test('held sideways or upright, the Russian words and the language switch keep e
     for (const [width, height, rows] of [[844, 390, 13], [390, 844, 0]]) {
       const what = `${width}x${height}`;
       const game = await session.newPage({ query: '?lang=ru' });
-      await game.page.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      await game.resize({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
       await offered(game);
       // Before the start Start stands on the first page; after the end Play
       // again joins the bar, which then holds the most.

@@ -20,8 +20,7 @@ const keyboardUp = { width: 844, height: 200, isMobile: true, hasTouch: true, de
 
 async function phonePage(viewport, on = session) {
   const game = await on.newPage();
-  await game.page.setViewport(viewport);
-  await game.ready();
+  await game.resize(viewport);
   return game;
 }
 
@@ -76,8 +75,7 @@ test('held sideways the keys stand beside rows of 13 px, and every control is wh
   const game = await session.newPage();
   assert.equal(await game.page.$eval('#touch-keys', (row) => getComputedStyle(row).display), 'none',
     'no key buttons beside a keyboard and mouse');
-  await game.page.setViewport(sideways);
-  await game.ready();
+  await game.resize(sideways);
   await waitForLayout(game.page, 'sideways', holdsSideways, 'before the start');
   await game.page.tap('#start');
   await reachMainMenu(game);
@@ -160,7 +158,7 @@ test('with the system keyboard up the rows stay readable and the cursor\'s row i
   await startNewGame(game);
   await game.page.tap('#touch-keys button[data-key="Q"]');
   await game.waitForText(14, 30, 'Сколько? ');
-  await game.page.setViewport(keyboardUp);
+  await game.resize(keyboardUp);
   const sight = (shown) => {
     const rowTop = shown.screen.top + shown.cursorRow * shown.row;
     return rowTop >= 0 && rowTop + shown.row <= shown.view.height;
@@ -172,7 +170,7 @@ test('with the system keyboard up the rows stay readable and the cursor\'s row i
   await game.type('3');
   await game.waitForText(14, 30, 'Сколько? 3');
   assert.ok(sight(await layout(game.page)), JSON.stringify(shown));
-  await game.page.setViewport(sideways);
+  await game.resize(sideways);
   await waitForLayout(game.page, 'sideways', holdsSideways, 'the keyboard down again');
 });
 

@@ -67,9 +67,8 @@ test('the widget fits the window by its font, keeping 80x25', async () => {
     return { cols: term.cols, rows: term.rows, size: term.options.fontSize, width: box.width, height: box.height };
   });
   const large = await measure();
-  await page.setViewport({ width: 500, height: 400 });
-  const small = await game.page.waitForFunction(
-    (size) => window.velmor.term.options.fontSize < size, {}, large.size).then(measure);
+  await game.resize({ width: 500, height: 400 });
+  const small = await measure();
   for (const shape of [large, small]) assert.deepEqual([shape.cols, shape.rows], [80, 25]);
   assert.ok(large.width <= 1000 && large.height <= 700, JSON.stringify(large));
   assert.ok(small.width <= 500 && small.height <= 400, JSON.stringify(small));

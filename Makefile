@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test test-builds test-under-load format-check build package clean fuzz soak bench screenshots \
-	quick web web-run web-test format
+.PHONY: run test test-builds test-run test-default test-clang test-asan test-fuzz test-browser test-under-load \
+	format-check build package clean fuzz soak bench screenshots quick web web-run web-test format
 
 # Playing, packaging and measuring use the build without the tests.
 BUILD := build/play
@@ -14,17 +14,24 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 15
 # Game years that `make soak` plays.
 SOAK_YEARS ?= 1000
-# `make test-under-load`: rounds of the whole suite on two cores, with three
-# test jobs for each core.
+# `make test-under-load`: rounds of the whole `make test` on two cores, each
+# kept busy by a loop beside it, as many jobs as the cores (what `make test`
+# takes there) unless LOAD_JOBS says otherwise.
 ROUNDS ?= 3
 LOAD_CPUS ?= 0,1
-LOAD_JOBS ?= 6
+LOAD_JOBS ?=
 
 # Configures a preset and builds it, or only the targets given after it.
 build_preset = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS) $(if $(2),--target $(2))
-# The browser tests, one file at a time; the saved-game tests play the
-# terminal edition of build/default beside the page, through velmor_pty.
-browser_tests = cd web && node --test --test-concurrency=1 tests/
+# The browser tests, as many files at a time as the make jobs, each file with
+# a browser, a profile and a server of its own (on a port the system gives);
+# the saved-game tests play the terminal edition of build/default beside the
+# page, through velmor_pty, each in a folder of its own. The results also go
+# to build/browser-tests.tap, where scripts/test-under-load.sh reads the names
+# of those that failed.
+browser_tests = cd web && node --test --test-concurrency=$(JOBS) \
+	--test-reporter=spec --test-reporter-destination=stdout \
+	--test-reporter=tap --test-reporter-destination=../build/browser-tests.tap tests/
 
 # The play build: the programs alone, hardened as Debian builds them (the
 # flags are in the play preset), without the tests or their packages.
@@ -35,16 +42,27 @@ build:
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
-# The layout and the analyser's findings (.clang-format, .clang-tidy), the
-# normal suite, the same suite built with clang++ and under
-# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly
-# on its corpus, then the browser tests. Each preset is built once.
+# The layout and the analyser's findings (.clang-format, .clang-tidy), then
+# the suite on the builds: each preset is built once.
 test: format-check test-builds
 	./scripts/check-tidy.sh build/default $(JOBS)
-	ctest --preset default -j $(JOBS)
-	ctest --preset clang -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory test-run
+
+# The suite, in this order: the normal suite, the same built with clang++
+# and under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
+# briefly on its corpus, then the browser tests. The costly checks run in one
+# place each, as the test presets say (CMakePresets.json): the install checks
+# in the default preset alone, the key storms there and under the
+# sanitizers. `make -k test-run` runs every part even when one fails.
+test-run: test-default test-clang test-asan test-fuzz test-browser
+
+test-default test-clang test-asan:
+	ctest --preset $(@:test-%=%) -j $(JOBS)
+
+test-fuzz:
 	./scripts/fuzz.sh build/fuzz $(FUZZ_TEST_SECONDS)
+
+test-browser:
 	$(browser_tests)
 
 format-check:
@@ -59,11 +77,11 @@ test-builds:
 	$(call build_preset,fuzz)
 	@$(MAKE) --no-print-directory web
 
-# The whole suite of `make test` for ROUNDS rounds pinned to the CPUs
-# LOAD_CPUS with LOAD_JOBS tests at a time, as a small busy machine runs it;
-# names every test that failed in any round.
+# The whole of `make test` for ROUNDS rounds pinned to the CPUs LOAD_CPUS,
+# each CPU kept busy by a loop at normal priority beside it, as a small CI
+# machine with neighbours runs it; names every test that failed in any round.
 test-under-load: test-builds
-	./scripts/test-under-load.sh $(ROUNDS) $(LOAD_CPUS) $(LOAD_JOBS) $(FUZZ_TEST_SECONDS)
+	./scripts/test-under-load.sh $(ROUNDS) $(LOAD_CPUS) $(LOAD_JOBS)
 
 # Each fuzz target for FUZZ_SECONDS on the corpus kept in fuzz/corpus; what it
 # finds new goes to build/fuzz/corpus, a failing input to build/fuzz/artifacts.

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "console/arith.h"
-#include "estate/commands.h"
 #include "estate/estate.h"
+#include "estate/orders.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The market trades: buying and selling by one, by ten and by a typed
 // amount at the current price.
+#include "estate/trading.h"
 #include "console/arith.h"
-#include "estate/commands.h"
 #include "estate/estate.h"
 
 // Kept as is: every test against 0 is for exactly zero, so a fractional or

@@ -4,7 +4,7 @@
 // that asks for an amount, the error tone of a refusal, and the message of a
 // campaign already under way. What a command checks and changes is the
 // estate's rule.
-#include "estate/commands.h"
+#include "estate/trade_or_order.h"
 
 struct Console;
 struct Estate;

@@ -172,6 +172,28 @@ TEST_F(PaintedTerminal, CursorMarkIsShownInItsShapeAtTheCursorOnly) {
   EXPECT_EQ(next(ScreenCursor{20, 1, CursorMark::Hidden}), "");
 }
 
+// After the last cell drawn the terminal's cursor stands just right of it;
+// a shown cursor is moved from there when its row or its column differs.
+TEST_F(PaintedTerminal, TheCursorMovesFromTheLastCellDrawnToItsRowAndColumn) {
+  next(ScreenCursor{1, 1, CursorMark::Overwrite});
+  struct Case {
+    ScreenCursor cursor;
+    std::string_view move;
+  };
+  const Case cases[] = {
+      {{7, 10, CursorMark::Overwrite}, "\x1b[7;10H"},  // another row, the same column
+      {{5, 12, CursorMark::Overwrite}, "\x1b[5;12H"},  // the same row, another column
+      {{5, 10, CursorMark::Overwrite}, ""},            // where the drawing left it
+  };
+  char glyph = 'a';
+  for (const Case& c : cases) {
+    at(grid, 5, 9) = Cell{static_cast<std::uint8_t>(glyph), 7};
+    EXPECT_EQ(next(c.cursor), "\x1b[5;9H" + std::string(1, glyph) + std::string(c.move))
+        << "cursor at " << c.cursor.row << ";" << c.cursor.column;
+    ++glyph;
+  }
+}
+
 TEST(FrameEncoder, ColourModeFollowsWhatTheTerminalAnnounces) {
   struct Case {
     ColourSigns signs;

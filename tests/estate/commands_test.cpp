@@ -2,7 +2,7 @@
 // The rules of the market trades and the estate orders: the checks in their
 // order before and after the quantity prompt, and the effects, including
 // those kept although they look like slips.
-#include "estate/commands.h"
+#include "estate/trade_or_order.h"
 
 #include <gtest/gtest.h>
 

@@ -10,23 +10,12 @@
 #include "console/error.h"
 #include "console/text_file.h"
 #include "estate/estate.h"
+#include "support/estate_fixture.h"
 #include "support/test_console.h"
 
 namespace {
 
 std::string onDisk(std::string_view name) { return fileSystemName(name); }
-
-Estate variedEstate() {
-  Estate estate;
-  int i = 0;
-  for (float Estate::*field : kPersistedFields) {
-    estate.*field = static_cast<float>(++i * 3);
-  }
-  estate.coins = -37;
-  estate.taxRate = 0.5f;
-  estate.armyOnCampaign = 1;
-  return estate;
-}
 
 TEST(SavedGameFile, TwentySixZerosMakeOneLineOf343CharactersAndCrLf) {
   TempDir dir;

@@ -11,6 +11,7 @@
 #include "estate/saved_game.h"
 #include "flow_script.h"
 #include "menu_golden.h"
+#include "support/estate_fixture.h"
 
 namespace {
 
@@ -108,18 +109,6 @@ TEST(SaveDialog, BeforeAnyGameWritesTwentySixZerosUnderTheCutName) {
   EXPECT_EQ(dir.read("MYGAME12.SAV"), expected);
 }
 
-Estate sampleEstate() {
-  Estate estate;
-  int i = 0;
-  for (float Estate::*field : kPersistedFields) {
-    estate.*field = static_cast<float>(++i * 3);
-  }
-  estate.coins = -37;
-  estate.taxRate = 0.5f;
-  estate.day = 3;
-  return estate;
-}
-
 TEST(LoadDialog, ReadsBackWhatTheSaveDialogWrote) {
   for (const std::string typedAtLoad : {"mygame12", "mygame123"}) {
     TempDir dir;
@@ -127,7 +116,7 @@ TEST(LoadDialog, ReadsBackWhatTheSaveDialogWrote) {
     // Apart, so that the type-ahead of 15 keys never holds both lines.
     tc.platform.type("mygame123" + kEnter);
     tc.platform.type(typedAtLoad + kEnter, 1s);
-    Estate saved = sampleEstate();
+    Estate saved = variedEstate();
     saved.stockLand = 12345678;
     EXPECT_EQ(runSaveDialog(tc.con, saved), NextScreen::MainMenu);
     Estate loaded;
@@ -158,7 +147,7 @@ TEST(LoadDialog, PlayResumesOnTheDayAfterTheSavedOne) {
   TestConsole tc;
   Game game;
   game.autosaveOn = 1;
-  const Estate saved = sampleEstate();
+  const Estate saved = variedEstate();
   writeSavedGame(tc.con, saved, "day3.sav");
   typeAtMenu(tc.platform, {"l", "day3" + kEnter});
   tc.platform.stopAt(tc.platform.now() + kStartUpLength + 500ms);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Estates for the rule tests: a market day, an estate made from another by a
-// few changed fields, and the fields in which two estates differ, by name.
+// Estates for the tests: a market day, an estate whose every saved field
+// holds a value of its own, an estate made from another by a few changed
+// fields, and the fields in which two estates differ, by name.
 #include <sstream>
 #include <string>
 #include <utility>
@@ -34,6 +35,22 @@ inline Estate marketDay() {
   e.stockMercenaries = 100;
   e.taxRate = 0.5f;
   return e;
+}
+
+// Each saved field a different number (3, 6, 9, ...), so that a field written
+// or read in another's place shows; a debt, a fractional tax, the army out
+// on campaign and the third day of a week, as a game can hold them.
+inline Estate variedEstate() {
+  Estate estate;
+  int i = 0;
+  for (float Estate::*field : kPersistedFields) {
+    estate.*field = static_cast<float>(++i * 3);
+  }
+  estate.coins = -37;
+  estate.taxRate = 0.5f;
+  estate.armyOnCampaign = 1;
+  estate.day = 3;
+  return estate;
 }
 
 using Changes = std::vector<std::pair<float Estate::*, float>>;

@@ -158,8 +158,9 @@ test('every control hands the keys back to the game once it has done its part', 
     window.addEventListener('keydown', (event) => window.keyEvents.push(event), { capture: true });
   });
   let potatoes = 5;
-  // After `action`: the widget's input has the focus, the game takes a key,
-  // and F5 stays from the browser.
+  // After `action`: the widget's input has the focus, the game takes a key
+  // (a potato bought, or sold again, so that the coins last), and F5 stays
+  // from the browser.
   const keysGoBack = async (what, action) => {
     await action();
     const handed = await page.waitForFunction(() => document.activeElement === window.velmor.term.textarea,
@@ -169,8 +170,9 @@ test('every control hands the keys back to the game once it has done its part', 
     await game.press('F5');
     assert.deepEqual(await page.evaluate(() => window.keyEvents.map((e) => [e.key, e.defaultPrevented])),
       [['F5', true]], what);
-    await game.press('e');
-    potatoes += 1;
+    const buy = potatoes === 5;
+    await game.press(buy ? 'e' : 'y');
+    potatoes += buy ? 1 : -1;
     await game.waitForText(11, 2, ` ${potatoes} `);
   };
   try {
@@ -186,6 +188,14 @@ test('every control hands the keys back to the game once it has done its part', 
     await keysGoBack('closing the panel', () => page.click('#saves summary'));
     await keysGoBack('the sound switch', () => page.click('#sound-switch'));
     await keysGoBack('the screen reader switch', () => page.click('#reader-switch'));
+    // The game's language, chosen with the mouse, and back again, so that
+    // the next pages of this browser start the game in Russian.
+    for (const code of ['en', 'ru']) {
+      await keysGoBack(`the language switch to ${code}`, async () => {
+        await page.click('#language-switch');
+        await page.select('#language-switch', code);
+      });
+    }
     // The panel, open over the game, closes at a click on the terminal.
     await page.click('#saves summary');
     await page.waitForSelector('#saves .saves-body', { visible: true });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The special keys of the key scripts (tests/scripts/keys.txt): each key
-// pressed in the page reaches the game as the very bytes the terminal
-// edition's pty tests send for it.
+// pressed in the page, and each button of the touch keys tapped, reaches the
+// game as the very bytes the terminal edition's pty tests send for it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -30,4 +30,31 @@ test('every special key of the scripts gives the bytes the pty tests send', asyn
     await game.page.waitForFunction(() => window.keyData.length > 0, { timeout: longWait });
     assert.deepEqual(await game.page.evaluate(() => window.keyData), [bytes], name);
   }
+});
+
+// The touch screen's buttons send the keys of the same table, and each digit
+// and letter as its key gives it without Shift.
+test('every button of the touch keys gives the bytes of its key', async () => {
+  const game = await session.newPage();
+  await game.resize({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  await game.start();
+  await reachMainMenu(game);
+  await game.press('Escape');
+  assert.equal(await game.ended(), 0);
+  await game.page.evaluate(() => {
+    window.keyData = [];
+    window.velmor.term.onData((data) => window.keyData.push(Array.from(new TextEncoder().encode(data))));
+  });
+  const labels = await game.page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.dataset.key));
+  const keyOf = (label) => (label === '⌫' ? 'Backspace' : label);
+  for (const label of labels) {
+    const key = specialKeys.get(keyOf(label));
+    assert.ok(key || label.length === 1, `${label} is in the key table`);
+    const bytes = key ? key.bytes : [label.toLowerCase().charCodeAt(0)];
+    await game.page.evaluate(() => { window.keyData = []; });
+    await game.page.tap(`#touch-keys button[data-key="${label}"]`);
+    await game.page.waitForFunction(() => window.keyData.length > 0, { timeout: longWait });
+    assert.deepEqual(await game.page.evaluate(() => window.keyData), [bytes], label);
+  }
+  assert.ok(labels.filter((label) => specialKeys.has(keyOf(label))).length >= 9, labels.join());
 });

@@ -13,7 +13,7 @@
 //     await game.press('n');
 //   });
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize } from 'node:path';
@@ -62,7 +62,12 @@ const types = {
   '.woff2': 'font/woff2',
 };
 
-function serveSite(siteDir) {
+// `lastModified`: each file goes out with its date as Last-Modified, and a
+// request that names a date not older (If-Modified-Since) gets 304, as
+// Python's http.server (`make web-run`) and most static hosts serve. A
+// browser then keeps a file in its HTTP cache without asking again for a
+// while (by its heuristic, a tenth of the file's age at the time).
+function serveSite(siteDir, lastModified) {
   assert.ok(existsSync(join(siteDir, 'index.html')), `no site in ${siteDir}: run make web`);
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -71,7 +76,18 @@ function serveSite(siteDir) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
+    if (lastModified) {
+      // To the second, as the header holds it.
+      const modified = Math.floor(statSync(file).mtimeMs / 1000) * 1000;
+      headers['Last-Modified'] = new Date(modified).toUTCString();
+      const since = Date.parse(request.headers['if-modified-since'] ?? '');
+      if (modified <= since) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+    }
+    response.writeHead(200, headers);
     response.end(readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -328,11 +344,13 @@ class GamePage {
 // across reloads) and the site served on one address.
 // `site`: the folder served, build/web unless a test builds a site of its own;
 // `language`: the browser's language (navigator.language), English unless
-// given.
-export async function openSession({ frozenTime = quietTime, site = siteDir, language = 'en-US' } = {}) {
+// given; `lastModified`: the files served with their dates (serveSite).
+export async function openSession({
+  frozenTime = quietTime, site = siteDir, language = 'en-US', lastModified = false,
+} = {}) {
   assert.ok(existsSync(browserPath),
     `no browser at ${browserPath}: the browser tests need it (scripts/deps.sh web installs it)`);
-  const server = await serveSite(site);
+  const server = await serveSite(site, lastModified);
   const profile = mkdtempSync(join(tmpdir(), 'velmor-browser-'));
   const browser = await puppeteer.launch({
     executablePath: browserPath,

@@ -5,7 +5,9 @@
 // cache only once no game runs in the page, never mixing two builds.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -103,9 +105,19 @@ test('loaded once, the game starts and plays with the network gone', async () =>
   }
 });
 
+// Sets the date of every file of `folder` `age` milliseconds back.
+function backdate(folder, age) {
+  const then = new Date(Date.now() - age);
+  for (const entry of readdirSync(folder, { recursive: true })) utimesSync(join(folder, entry), then, then);
+}
+
 test('a new build takes over once no game runs, and its cache replaces the old one whole', async () => {
+  // Served as static hosts serve, with the files' dates, and the first
+  // build a day old: the browser keeps its files fresh in the HTTP cache for
+  // hours, so the next build's must be fetched past that cache.
   const site = copySite();
-  const session = await openSession({ site });
+  backdate(site, 24 * 3600 * 1000);
+  const session = await openSession({ site, lastModified: true });
   try {
     const game = await session.newPage();
     const first = await waitForWorker(game.page);

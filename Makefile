@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test test-builds test-run test-default test-clang test-asan test-fuzz test-browser test-under-load \
+.PHONY: run test test-builds test-run tidy-check test-default test-clang test-asan test-fuzz test-browser test-under-load \
 	format-check build package clean fuzz soak bench screenshots quick web web-run web-test format
 
 # Playing, packaging and measuring use the build without the tests.
@@ -42,19 +42,26 @@ build:
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
-# The layout and the analyser's findings (.clang-format, .clang-tidy), then
-# the suite on the builds: each preset is built once.
+# The layout (.clang-format), each preset built once, then the analyser and
+# the suites, TEST_PARTS at a time: the analyser and the fuzz targets keep
+# the processors busy, while a suite mostly waits for its programs (a title's
+# seconds, a browser's frames), so two parts at once use what one would leave
+# idle. Each part's output comes whole once it has ended.
+TEST_PARTS ?= 2
 test: format-check test-builds
-	./scripts/check-tidy.sh build/default $(JOBS)
-	@$(MAKE) --no-print-directory test-run
+	@$(MAKE) --no-print-directory -j $(TEST_PARTS) --output-sync=target test-run
 
-# The suite, in this order: the normal suite, the same built with clang++
-# and under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
-# briefly on its corpus, then the browser tests. The costly checks run in one
-# place each, as the test presets say (CMakePresets.json): the install checks
-# in the default preset alone, the key storms there and under the
-# sanitizers. `make -k test-run` runs every part even when one fails.
-test-run: test-default test-clang test-asan test-fuzz test-browser
+# The analyser's findings (.clang-tidy); the normal suite, the same built
+# with clang++ and under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# browser tests; each fuzz target briefly on its corpus. Started in this
+# order, one at a time unless make's -j says otherwise; `make -k` runs every
+# part even when one fails. The costly checks run in one place each, as the
+# test presets say (CMakePresets.json): the install checks in the default
+# preset alone, the key storms there and under the sanitizers.
+test-run: tidy-check test-default test-clang test-asan test-browser test-fuzz
+
+tidy-check:
+	./scripts/check-tidy.sh build/default $(JOBS)
 
 test-default test-clang test-asan:
 	ctest --preset $(@:test-%=%) -j $(JOBS)

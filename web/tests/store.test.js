@@ -99,8 +99,8 @@ test('the saved games that earlier editions of the page kept are listed and load
     assert.deepEqual(await game.listFiles(), ['OLD.SAV']);
     assert.deepEqual(await game.readFile('OLD.SAV'), bytes);
     await openPanel(game);
-    assert.equal(await game.page.$eval('#saves tr[data-name="OLD.SAV"] .date', (cell) => cell.textContent),
-      '2025-12-31 23:59');
+    const date = await game.page.waitForSelector('#saves tr[data-name="OLD.SAV"] .date');
+    assert.equal(await date.evaluate((cell) => cell.textContent), '2025-12-31 23:59');
     await game.start();
     await reachMainMenu(game);
     const loaded = await load(game, 'old');

@@ -5,7 +5,9 @@
 // - Spoken: the texts that appear (messages, questions, prompts, dialogs,
 //   menus), each once however often the game draws it again, and what is
 //   typed at a prompt as it is typed. On the game screen only its message
-//   area speaks, so the days and the market's numbers stay quiet.
+//   area speaks, so the days and the market's numbers stay quiet; what the
+//   program says of a trade, an order or the tax step (its `news`, which the
+//   screen shows only in its numbers or not at all) is spoken as it is said.
 // - On demand (the page's read key): the game screen's values with their
 //   captions, or any other screen's rows.
 import { showPlayHint, velmor } from './page.js';
@@ -111,4 +113,7 @@ followLanguage();
 velmor.addEventListener('running', followLanguage);
 velmor.addEventListener('reader', apply);
 velmor.addEventListener('read', readOut);
+velmor.addEventListener('news', (event) => {
+  if (velmor.screenReader) speak([event.detail]);
+});
 apply();

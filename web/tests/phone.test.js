@@ -333,6 +333,13 @@ test('by taps alone, upright: a two-digit amount on the keypad\'s digits, a mess
     await game.waitForText(14, 30, 'Сколько? ');
     await page.tap('#terminal');
     assert.deepEqual(await asked(), ['numeric']);
+
+    // With the screen reader on, a key of its own reads the screen out, as F8 does.
+    await page.tap('#reader-switch');
+    await waitForKeys(page, ['⌫', 'Enter', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'F8'], 'the read-out\'s key');
+    await tap('F8');
+    await page.waitForFunction(() => [...document.querySelectorAll('#reader-live p')]
+      .some((line) => /^\d+ монет$/.test(line.textContent)), { timeout: longWait });
     assert.deepEqual(game.errors, []);
   } finally {
     await revolt.close();

@@ -104,6 +104,30 @@ test('over a game week the screen reader hears what the game says, the estate on
   assert.deepEqual(game.errors, [], screenText(screen));
 });
 
+test('over a game week a purchase, a refused sale and the tax step are each said once, as the game tells them', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  await page.click('#reader-switch');
+  await game.reload();
+  await game.start();
+  await reachMainMenu(game);
+  await game.press('n');
+  await game.waitForScreen((s) => at(s, 2, 25, 3) === ' 1 ' && at(s, 13, 2, 5) === ' 100 ', 'a new game');
+  const told = ['Куплено: Картофель 1, в казне 88', 'Зерно: у вас столько нет', 'Налог: 60%'];
+  await game.press('e');
+  await game.press('g');
+  await game.press('6');
+  await waitForSpoken(page, 0, (l) => told.every((line) => l.includes(line)), JSON.stringify(told));
+  const start = await game.screen();
+  const week = Number(at(start, 2, 17, 3));
+  // A week later, every day drawn again and the market with it.
+  await game.waitForScreen((s) => Number(at(s, 2, 17, 3)) === week + 1 && at(s, 2, 25, 3) === at(start, 2, 25, 3),
+    'a week later', 3 * longWait);
+  const lines = await spoken(page);
+  for (const line of told) assert.equal(lines.filter((said) => said === line).length, 1, `${line}: ${JSON.stringify(lines)}`);
+  assert.deepEqual(game.errors, []);
+});
+
 test('with the switch off nothing of it is in the page', async () => {
   const game = await session.newPage();
   if (await game.page.$eval('#reader-switch', (box) => box.checked)) await game.page.click('#reader-switch');

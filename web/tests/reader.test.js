@@ -82,6 +82,11 @@ test('over a game week the screen reader hears what the game says, the estate on
   await game.press('Backspace');
   await game.press('Enter');
   await game.waitForText(11, 2, ' 6 ');
+  // What the purchase did, which the screen shows only in its numbers.
+  lines = await waitForSpoken(page, before, (l) => l.length > 0, 'the purchase');
+  assert.equal(lines.length, 1, JSON.stringify(lines));
+  assert.match(lines[0], /^Куплено: Картофель 1, в казне \d+$/);
+  before += lines.length;
 
   // The read key: the values with their captions.
   await game.press('F8');
@@ -107,8 +112,8 @@ test('over a game week the screen reader hears what the game says, the estate on
 test('over a game week a purchase, a refused sale and the tax step are each said once, as the game tells them', async () => {
   const game = await session.newPage();
   const page = game.page;
-  await page.click('#reader-switch');
-  await game.reload();
+  // The switch is remembered from the test before, when it ran.
+  if (!(await page.$eval('#reader-switch', (box) => box.checked))) await page.click('#reader-switch');
   await game.start();
   await reachMainMenu(game);
   await game.press('n');

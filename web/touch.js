@@ -96,7 +96,6 @@ function showKeys() {
   }
 }
 
-input.inputMode = 'none';
 showKeys();
 velmor.addEventListener('wait', showKeys);
 velmor.addEventListener('reader', showKeys);

@@ -14,6 +14,7 @@ namespace {
 
 std::vector<KeyWait::Kind> kinds(const std::vector<KeyWait>& waits) {
   std::vector<KeyWait::Kind> out;
+  out.reserve(waits.size());
   for (const KeyWait& wait : waits) {
     out.push_back(wait.kind);
   }

@@ -222,12 +222,28 @@ test('the browser asks before the page is left while a game is in play, and only
 
   const play = await newGame(session);
   assert.equal(await asksBeforeLeaving(play.page), true, 'in play');
-  // The guide is still the game.
+  // The guide is still the game; it runs in the same page, so where it left
+  // the cursor is known, never asked of the widget.
+  await play.page.evaluate(() => {
+    window.cursorAsked = false;
+    const term = window.velmor.term;
+    const write = term.write.bind(term);
+    term.write = (data, callback) => {
+      const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+      for (let i = 0; i + 3 < bytes.length; i++) {
+        if (bytes[i] === 0x1b && bytes[i + 1] === 0x5b && bytes[i + 2] === 0x36 && bytes[i + 3] === 0x6e) {
+          window.cursorAsked = true;
+        }
+      }
+      return write(data, callback);
+    };
+  });
   await play.press('F1');
   await play.waitForText(10, 6, 'F6');
   assert.equal(await asksBeforeLeaving(play.page), true, 'in the guide');
   await play.press('Escape');
   await play.waitForScreen((s) => at(s, 15, 13, 5) === 'Налог', 'the game again');
+  assert.equal(await play.page.evaluate(() => window.cursorAsked), false, 'the cursor asked of the widget');
   await play.press('Escape');
   await play.waitForScreen(showsMainMenu, 'the menu');
   await play.page.waitForFunction(() => !window.velmor.inPlay);

@@ -10,8 +10,6 @@
 #include "console/cp866.h"
 #include "console/key_decoder.h"
 
-using namespace std::chrono_literals;
-
 // The page's side: `Module.velmorHost`, given by the page that loads the
 // module (web/velmor.js).
 // clang-format off

@@ -47,7 +47,7 @@ class BrowserPlatform : public Platform {
   void gatherKeyBytes(std::optional<Duration> timeout);
 
   TerminalView view_;
-  ScreenCursor cursor_;  // the program's last, where a child's report fails
+  ScreenCursor cursor_;  // the last presented, where a child that draws nothing leaves it
   std::string pending_;  // key bytes taken from the page and not handed out
   std::map<std::string, Program> programs_;
 };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the screen reader reads from the 80x25 screen the program draws:
-// whether the game screen shows, the texts of its rows without the
-// frame's box-drawing glyphs, and the regions of the game screen (its
-// calendar, the estate's column, the market table, the tax and the message
-// area). Rows and columns count from 1, as the game places its texts.
+// What the screen reader reads from the 80x25 screen the program draws: the
+// texts of its rows without the frame's box-drawing glyphs, and the regions
+// of the game screen (its calendar, the estate's column, the market table,
+// the tax and the message area). Which screen shows is the program's to
+// tell (web/program_state.js). Rows and columns count from 1, as the game
+// places its texts.
 
 // Box drawing, blocks and shades: the frames and the title's big letters.
 const frameGlyphs = /[\u2500-\u259f]/g;
@@ -22,13 +23,6 @@ export function screenRows(term) {
 }
 
 const part = (rows, row, first, last) => rows[row - 1].slice(first - 1, last);
-
-// The game screen's frame, the same in every language: its top border across
-// the estate column and the market table, and the line under their headings.
-export function isGameScreen(rows) {
-  return rows[0].startsWith('╔══════════════════════════╦═══════════╤')
-    && rows[2].startsWith('╠══════════════════════════╬═══════════╪');
-}
 
 // The message area of the game screen: the subject after its caption, then
 // the body rows, where the prompts and what is typed at them show too.

@@ -132,7 +132,7 @@ let wake = null;
 
 const host = {
   write(bytes) {
-    term.write(bytes);
+    term.write(bytes, program.written());
   },
   keyByteCount() {
     return keyBytes.length;
@@ -425,6 +425,7 @@ Object.defineProperties(velmor, {
   running: { get: () => running },
   inPlay: { get: () => program.state.inPlay },
   wait: { get: () => program.state.wait },
+  showsGame: { get: () => program.state.showsGame },
   firstLoadSettled: { get: () => firstLoadSettled },
   // The program's exit status, once the run has ended.
   ended: { get: () => current.ended },

@@ -11,14 +11,27 @@
 //   events give them ('q', 'Escape', 'Enter', 'F1'). Event `wait` when it
 //   changes.
 // - `inPlay`: whether leaving now loses a game.
+// - `showsGame`: whether the game's own screen is what the widget shows as
+//   far as it has parsed the program's writes: a game in play, and no child
+//   program (the guide) in its place. Each write carries the state it was
+//   written in (`written()`, the write's callback), so a screen written
+//   just before the state changed is still taken for what it was.
 // - event `news`: a sentence of the program's, in its language (`detail`).
 
 // In the order the program numbers them.
 export const waitKinds = ['anyKey', 'keyFromSet', 'numberLine', 'textLine'];
 
 export function followProgram(velmor) {
-  const state = { wait: null, inPlay: false };
+  const state = { wait: null, inPlay: false, child: false, showsGame: false };
   const changed = () => velmor.dispatchEvent(new Event('wait'));
+  // The callback of the writes made in the present state.
+  let written = () => {};
+  const follow = () => {
+    const showsGame = state.inPlay && !state.child;
+    written = () => {
+      state.showsGame = showsGame;
+    };
+  };
   return {
     state,
     // The module's side.
@@ -29,14 +42,22 @@ export function followProgram(velmor) {
       },
       holdUnsavedWork(holds) {
         state.inPlay = holds;
+        follow();
+      },
+      childRuns(runs) {
+        state.child = runs;
+        follow();
       },
       announce(text) {
         velmor.dispatchEvent(new CustomEvent('news', { detail: text }));
       },
     },
     // The program has ended: it waits for nothing and holds nothing.
+    written: () => written,
     ended() {
       state.inPlay = false;
+      state.child = false;
+      follow();
       if (state.wait === null) return;
       state.wait = null;
       changed();

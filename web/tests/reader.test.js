@@ -130,6 +130,17 @@ test('over a game week a purchase, a refused sale and the tax step are each said
     'a week later', 3 * longWait);
   const lines = await spoken(page);
   for (const line of told) assert.equal(lines.filter((said) => said === line).length, 1, `${line}: ${JSON.stringify(lines)}`);
+
+  // The guide in the game's place, as the program tells: its rows are
+  // spoken; back in the game, only the message area is, and not the frame.
+  const before = lines.length;
+  await game.press('F1');
+  await waitForSpoken(page, before, (l) => l.includes('Энциклопедия Velmor'), 'the guide');
+  await game.press('Escape');
+  await game.waitForScreen((s) => at(s, 15, 13, 5) === 'Налог', 'the game again');
+  await game.press('6');
+  const after = await waitForSpoken(page, before, (l) => l.includes('Налог: 70%'), 'the tax step after the guide');
+  assert.ok(!after.some((line) => line.includes('РЫНОК') || line.includes('соток земли')), JSON.stringify(after));
   assert.deepEqual(game.errors, []);
 });
 

@@ -42,6 +42,8 @@ EM_JS(void, velmor_expect, (int kind, const char* keys), {
 });
 EM_JS(void, velmor_hold_unsaved_work, (int holds), { Module.velmorHost.holdUnsavedWork(holds !== 0); });
 EM_JS(void, velmor_announce, (const char* text), { Module.velmorHost.announce(UTF8ToString(text)); });
+// Whether a child program has the widget.
+EM_JS(void, velmor_child_runs, (int runs), { Module.velmorHost.childRuns(runs !== 0); });
 // clang-format on
 
 namespace {
@@ -170,7 +172,9 @@ ChildOutcome BrowserPlatform::runChild(const std::string& command) {
   // it drew one, else where it found the cursor.
   send(kScreenModesOff);
   takeScreen();
+  velmor_child_runs(1);
   program->second(*this);
+  velmor_child_runs(0);
   if (view_.known) {
     outcome.cursorRow = kLeftCursor.row;
     outcome.cursorColumn = kLeftCursor.column;

@@ -85,13 +85,19 @@ function showKeys() {
   const shown = new Set(wait === null ? [] : offered[wait.kind] ?? wait.keys);
   if (wait !== null && velmor.screenReader) shown.add('read');
   for (const [name, button] of buttons) button.hidden = !shown.has(name);
-  // Away from a line the system keyboard goes down; at a text line it comes
-  // up on a touch screen, which has no other keys to type a name with.
+  // Away from a line the system keyboard goes down. At a line, a touch
+  // screen asks for it at a text line, which has no other keys to type a
+  // name with, and at a number line only when the terminal is tapped; where
+  // there is a keyboard, the line's own mode is set for a touch screen beside
+  // it.
   const mode = inputModes[wait?.kind] ?? 'none';
-  if (mode === 'none' && input.inputMode !== 'none') {
+  if (mode === 'none') {
+    if (input.inputMode === 'none') return;
     input.inputMode = 'none';
     if (touchOnly.matches && document.activeElement === input) input.blur();
-  } else if (wait?.kind === 'textLine' && touchOnly.matches) {
+  } else if (!touchOnly.matches) {
+    input.inputMode = mode;
+  } else if (wait.kind === 'textLine') {
     askForKeyboard();
   }
 }

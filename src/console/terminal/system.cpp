@@ -44,7 +44,14 @@ bool isRunnable(const fs::path& file) {
 // The program's file as the system tells it, where it does.
 std::optional<fs::path> toldBySystem() {
 #if VELMOR_HAVE_PROC_SELF_EXE
-  return resolved("/proc/self/exe");
+  // The link names the real file; read as it is rather than resolved, it
+  // still names the right folder once an upgrade has replaced the file.
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) {
+    return std::nullopt;
+  }
+  return self;
 #elif VELMOR_HAVE_NSGETEXECUTABLEPATH
   std::uint32_t size = 0;
   static_cast<void>(_NSGetExecutablePath(nullptr, &size));

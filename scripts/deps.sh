@@ -38,7 +38,7 @@ command -v npm >/dev/null 2>&1 || web="$web npm"
 # Playing elsewhere: a C++20 compiler (the system's clang), CMake,
 # pkg-config, ncurses and PortAudio. Not yet tried on those systems.
 homebrew="cmake pkg-config ncurses portaudio"
-freebsd="cmake pkgconf gmake portaudio"
+freebsd="cmake pkgconf portaudio"
 
 case "${1:-test}" in
   build) packages=$build ;;
@@ -55,6 +55,7 @@ if ! command -v apt-get >/dev/null 2>&1; then
   echo "This system has no apt-get. To play, install a C++20 compiler and:" >&2
   echo "  macOS (Homebrew, with the Xcode command line tools):  brew install $homebrew" >&2
   echo "  FreeBSD (its clang and ncurses are in the base system): pkg install $freebsd" >&2
+  echo "then build with: cmake -S . -B build/play -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build/play" >&2
   echo "These builds are not yet tested on those systems." >&2
   exit 0
 fi

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "console/host_clock.h"
 #include "console/terminal/tone_device.h"
 #include "support/test_console.h"
 
@@ -135,6 +137,26 @@ TEST(ToneDevice, TheTitlesThreeTonesLastTheirWholeLengthAndNoThreadPlaysThem) {
     EXPECT_EQ(runs[i], i == 54 || i == 108 ? 227 + 240 : 240) << "run " << i;
   }
   EXPECT_EQ(runs.back(), 227);
+}
+
+TEST(ToneDevice, AStreamThatWouldRunOnInTheSilenceIsStoppedOnceItsToneIsOver) {
+  TempDir dir;
+  useAlsaConfiguration(dir, kCapture);
+  ToneDevice tone;
+  ASSERT_TRUE(tone.available());
+  const TimePoint started = steadyNow();
+  EXPECT_EQ(tone.rest(started), std::nullopt) << "no tone has sounded";
+  tone.start(500, ticks(1));
+  const std::optional<TimePoint> due = tone.rest(started);
+  ASSERT_EQ(due.has_value(), VELMOR_TONES_THROUGH_PORTAUDIO == 1) << "only PortAudio's stream runs on";
+  if (due) {
+    EXPECT_GE(*due, started + ticks(1));
+    EXPECT_EQ(tone.rest(*due - 1ns), due) << "not before the tone is over";
+    EXPECT_EQ(tone.rest(*due), std::nullopt) << "stopped then, and nothing more is due";
+    tone.start(500, ticks(1));
+    tone.stop();
+    EXPECT_EQ(tone.rest(started), std::nullopt) << "a tone silenced needs no rest";
+  }
 }
 
 TEST(ToneDevice, WithoutADeviceOpensQuietlyAndAtOnceAndStaysSilent) {

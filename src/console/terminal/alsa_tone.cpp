@@ -90,6 +90,8 @@ void ToneDevice::stop() {
   }
 }
 
+std::optional<TimePoint> ToneDevice::rest(TimePoint /*now*/) { return std::nullopt; }
+
 void ToneDevice::close() {
   if (!device_) {
     return;

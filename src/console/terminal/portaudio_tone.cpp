@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "console/host_clock.h"
 #include "console/terminal/tone_device.h"
 #include "console/terminal/tone_wave.h"
 
@@ -42,17 +44,12 @@ class QuietStderr {
   int saved_;
 };
 
-// Drops what the stream still holds, as the next tone or silence wants.
-void drop(PaStream* stream) {
-  if (Pa_IsStreamStopped(stream) == 0) {
-    static_cast<void>(Pa_AbortStream(stream));
-  }
-}
-
 }  // namespace
 
 struct ToneDevice::Device {
   PaStream* stream = nullptr;
+  Duration latency{};             // from a write to its sound
+  std::optional<TimePoint> over;  // when the tone written last has sounded
   std::vector<std::int16_t> wave;
 };
 
@@ -75,6 +72,10 @@ ToneDevice::ToneDevice() {
   }
   device_ = std::make_unique<Device>();
   device_->stream = stream;
+  if (const PaStreamInfo* info = Pa_GetStreamInfo(stream)) {
+    device_->latency =
+        std::chrono::duration_cast<Duration>(std::chrono::duration<double>(info->outputLatency));
+  }
 }
 
 ToneDevice::~ToneDevice() { close(); }
@@ -85,12 +86,13 @@ void ToneDevice::start(int hertz, Duration length) {
   if (!device_) {
     return;
   }
+  stop();
   PaStream* stream = device_->stream;
-  drop(stream);
   const std::size_t wanted = tone_wave::framesOf(length);
   if (wanted == 0 || Pa_StartStream(stream) != paNoError) {
     return;
   }
+  device_->over = steadyNow() + length + device_->latency;
   // What the buffer takes without a wait.
   const long room = Pa_GetStreamWriteAvailable(stream);
   const std::size_t frames = std::min(wanted, room > 0 ? static_cast<std::size_t>(room) : std::size_t{0});
@@ -102,10 +104,23 @@ void ToneDevice::start(int hertz, Duration length) {
   static_cast<void>(Pa_WriteStream(stream, device_->wave.data(), static_cast<unsigned long>(frames)));
 }
 
+// Drops what the stream still holds, as the next tone or silence wants.
 void ToneDevice::stop() {
-  if (device_) {
-    drop(device_->stream);
+  if (!device_) {
+    return;
   }
+  if (Pa_IsStreamStopped(device_->stream) == 0) {
+    static_cast<void>(Pa_AbortStream(device_->stream));
+  }
+  device_->over.reset();
+}
+
+std::optional<TimePoint> ToneDevice::rest(TimePoint now) {
+  if (!device_ || !device_->over || now < *device_->over) {
+    return device_ ? device_->over : std::nullopt;
+  }
+  stop();
+  return std::nullopt;
 }
 
 void ToneDevice::close() {

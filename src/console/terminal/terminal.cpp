@@ -450,6 +450,10 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
     if (usable && hasDeadline) {
       left = deadline - now();
     }
+    // A tone device that wants stopping once its tone is over ends the wait then.
+    if (const std::optional<TimePoint> rest = s.tone.rest(now())) {
+      left = std::min(left.value_or(Duration::max()), *rest - now());
+    }
     waitForInput(s, left, isSetUp() ? Wake::OnKeysOrSignals : Wake::OnSignalsOnly);
     waited = true;
   }

@@ -6,6 +6,7 @@
 // caller then rings the bell instead. The device is opened once and held:
 // between tones it runs no thread and wakes nothing.
 #include <memory>
+#include <optional>
 
 #include "console/platform.h"
 
@@ -20,6 +21,12 @@ class ToneDevice {
   // Starts the tone and returns at once; the previous one is cut off.
   void start(int hertz, Duration length);
   void stop();
+  // Where a stream would run on in the silence after its tone (PortAudio's
+  // on macOS, whose blocking stream is fed from the system's audio thread),
+  // stops it once the tone is over by `now`. Returns when to be called again,
+  // empty when nothing is due; ALSA's stream stops by itself when its tone
+  // runs out.
+  std::optional<TimePoint> rest(TimePoint now);
   // Closes the device (also done by the destructor); safe to call twice.
   void close();
 

@@ -33,7 +33,7 @@ const layout = (page) => page.evaluate(() => {
   };
   const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
   const term = window.velmor.term;
-  const screen = box(document.querySelector('#terminal .xterm-screen'));
+  const screen = box(document.querySelector('#terminal .velmor-screen'));
   return {
     mode: document.querySelector('main').dataset.layout,
     view: { width: window.visualViewport.width, height: window.visualViewport.height },

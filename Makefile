@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test test-builds test-run tidy-check test-default test-clang test-asan test-fuzz test-browser test-under-load \
-	format-check build package clean fuzz soak bench screenshots quick web web-run web-test format
+.PHONY: run test test-builds test-run tidy-check test-default test-clang test-asan test-portable test-fuzz test-browser \
+	test-under-load format-check build package clean fuzz soak bench screenshots quick web web-run web-test format
 
 # Playing, packaging and measuring use the build without the tests.
 BUILD := build/play
@@ -53,12 +53,13 @@ test: format-check test-builds
 
 # The analyser's findings (.clang-tidy); the normal suite, the same built
 # with clang++ and under AddressSanitizer and UndefinedBehaviorSanitizer; the
-# browser tests; each fuzz target briefly on its corpus. Started in this
-# order, one at a time unless make's -j says otherwise; `make -k` runs every
-# part even when one fails. The costly checks run in one place each, as the
-# test presets say (CMakePresets.json): the install checks in the default
-# preset alone, the key storms there and under the sanitizers.
-test-run: tidy-check test-default test-clang test-asan test-browser test-fuzz
+# browser tests; the portable build; each fuzz target briefly on its corpus.
+# Started in this order, one at a time unless make's -j says otherwise;
+# `make -k` runs every part even when one fails. The costly checks run where
+# they find the most, as the test presets say (CMakePresets.json): the
+# install checks in the default preset alone, the key storms there and under
+# the sanitizers.
+test-run: tidy-check test-default test-clang test-browser test-asan test-portable test-fuzz
 
 tidy-check:
 	./scripts/check-tidy.sh build/default $(JOBS)
@@ -83,6 +84,19 @@ test-builds:
 	$(call build_preset,asan)
 	$(call build_preset,fuzz)
 	@$(MAKE) --no-print-directory web
+
+# The terminal edition as macOS and the BSDs build it, on this machine: with
+# ALSA's pkg-config module out of sight, so that its tones go through
+# PortAudio or the bell, and with the fallbacks of a system without pipe2 and
+# /proc/self/exe (the portable preset). Only the test programs that link the
+# terminal platform are built and run: the platform's own, the
+# pseudo-terminal ones and the faults'; the others play the headless console,
+# which this build leaves as it is, and the install tests check packaging.
+test-portable:
+	@./scripts/deps.sh test
+	./scripts/pkgconfig-without.sh alsa build/pkgconfig-without-alsa
+	$(call build_preset,portable)
+	ctest --preset portable -j $(JOBS)
 
 # The whole of `make test` for ROUNDS rounds pinned to the CPUs LOAD_CPUS,
 # each CPU kept busy by a loop at normal priority beside it, as a small CI

@@ -19,6 +19,10 @@ struct Trade {
   bool operator==(const Trade&) const = default;
 };
 
+bool isPurchase(Deal deal);
+// What a trade moves: 1, 10 or the typed amount.
+float quantityOf(Deal deal, float typed);
+
 // Without `amount`, the checks that come before the quantity prompt, which
 // are all the checks of a trade that asks for no amount; with the typed
 // amount, all its checks. `freeLand` is the unplanted land as the current

@@ -7,7 +7,18 @@
 // The rules only judge and change the Estate: asking, beeping and drawing
 // are the screen's.
 enum class Verdict {
-  Refused,
-  AskAmount,  // the checks before the quantity prompt passed
   Allowed,
+  AskAmount,  // the checks before the quantity prompt passed
+  // Refused, by the first check that failed:
+  TooFewCoins,        // the price is more than the coins
+  NotInStock,         // the market has too few of the good
+  NotHeld,            // the estate has too few of what it would give: goods, seed, warriors
+  TooLittleFreeLand,  // land is sold and planted only where nothing grows
+  WorkersNeeded,      // the planted land needs more hands than would be left
+  CropGrowing,        // one crop of a kind grows at a time
+  CampaignUnderWay,
 };
+
+constexpr bool isRefusal(Verdict verdict) {
+  return verdict != Verdict::Allowed && verdict != Verdict::AskAmount;
+}

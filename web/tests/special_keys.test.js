@@ -33,7 +33,12 @@ test('every special key of the scripts gives the bytes the pty tests send', asyn
 });
 
 // The touch screen's buttons send the keys of the same table, and each digit
-// and letter as its key gives it without Shift.
+// and letter as its key gives it without Shift. Which of them show depends on
+// what the program waits for (phone.test.js), so each is clicked here, shown
+// or not. The page's own buttons (the system keyboard, the screen read out)
+// send no key.
+const pageButtons = ['⌨', 'F8'];
+
 test('every button of the touch keys gives the bytes of its key', async () => {
   const game = await session.newPage();
   await game.resize({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
@@ -45,14 +50,15 @@ test('every button of the touch keys gives the bytes of its key', async () => {
     window.keyData = [];
     window.velmor.term.onData((data) => window.keyData.push(Array.from(new TextEncoder().encode(data))));
   });
-  const labels = await game.page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.dataset.key));
+  const labels = (await game.page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.dataset.key)))
+    .filter((label) => !pageButtons.includes(label));
   const keyOf = (label) => (label === '⌫' ? 'Backspace' : label);
   for (const label of labels) {
     const key = specialKeys.get(keyOf(label));
     assert.ok(key || label.length === 1, `${label} is in the key table`);
     const bytes = key ? key.bytes : [label.toLowerCase().charCodeAt(0)];
     await game.page.evaluate(() => { window.keyData = []; });
-    await game.page.tap(`#touch-keys button[data-key="${label}"]`);
+    await game.page.$eval(`#touch-keys button[data-key="${label}"]`, (button) => button.click());
     await game.page.waitForFunction(() => window.keyData.length > 0, { timeout: longWait });
     assert.deepEqual(await game.page.evaluate(() => window.keyData), [bytes], label);
   }

@@ -43,6 +43,7 @@ test('the first page shows the game\'s name, its title as drawn, and a Start tha
     { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 },
   ]) {
     await page.setViewport(viewport);
+    await game.ready();
     await page.waitForSelector('#start:not([hidden])');
     const shown = await page.waitForFunction(() => document.getElementById('welcome-picture').complete)
       .then(() => firstPage(page));

@@ -2,8 +2,7 @@
 // The page on a phone, touch only: held sideways, the key buttons beside a
 // terminal of readable rows and the control bar in full under it; held
 // upright, the saved-games panel within the screen; with the system keyboard
-// up (a short viewport), the terminal still readable and its cursor's row in
-// sight; buttons a finger can hit; and whole games played by taps alone: a
+// up (a short viewport), the terminal alone and its cursor's row in sight; buttons a finger can hit; and whole games played by taps alone: a
 // trade and the guide, and a revolt answered.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -63,11 +62,13 @@ async function waitForLayout(page, mode, check, what) {
   }
 }
 
-function holdsSideways(shown) {
+// In play the keys stand beside the terminal; before the start and after
+// the end, with no program to take them, none shows.
+function holdsSideways(shown, keys = 41) {
   const [left, right] = shown.halves;
   return shown.row >= 13 && inside(shown.screen, shown.view)
-    && left.right <= shown.screen.left && right.left >= shown.screen.right
-    && shown.keys.length === 41 && shown.keys.every((key) => fingerSized(key) && inside(key, shown.view))
+    && (keys === 0 || (left.right <= shown.screen.left && right.left >= shown.screen.right))
+    && shown.keys.length === keys && shown.keys.every((key) => fingerSized(key) && inside(key, shown.view))
     && shown.controls.length >= 3
     && shown.controls.every((control) => fingerSized(control) && inside(control, shown.view));
 }
@@ -78,7 +79,7 @@ test('held sideways the keys stand beside rows of 13 px, and every control is wh
     'no key buttons beside a keyboard and mouse');
   await game.page.setViewport(sideways);
   await game.ready();
-  await waitForLayout(game.page, 'sideways', holdsSideways, 'before the start');
+  await waitForLayout(game.page, 'sideways', (shown) => holdsSideways(shown, 0), 'before the start');
   await game.page.tap('#start');
   await reachMainMenu(game);
   await startNewGame(game);
@@ -87,10 +88,12 @@ test('held sideways the keys stand beside rows of 13 px, and every control is wh
   await game.waitForScreen(showsMainMenu, 'the menu');
   await game.press('Escape');
   assert.equal(await game.ended(), 0);
-  // Play again comes into the bar; the terminal stays whole, top row too.
+  // Play again comes into the bar; the terminal stays whole, top row too,
+  // and dimmed, with no key buttons beside a program that has ended.
   const after = await waitForLayout(game.page, 'sideways',
-    (shown) => holdsSideways(shown) && shown.controls.some((c) => c.what === 'Play again'), 'after the end');
+    (shown) => holdsSideways(shown, 0) && shown.controls.some((c) => c.what === 'Play again'), 'after the end');
   assert.ok(after.screen.top >= 0, JSON.stringify(after));
+  assert.ok(await game.page.$eval('#terminal', (box) => Number(getComputedStyle(box).opacity)) < 1);
   assert.deepEqual(game.errors, []);
 });
 
@@ -153,21 +156,22 @@ test('the saved-games panel opens within the screen, nothing in it wrapped or st
   }
 });
 
-test('with the system keyboard up the rows stay readable and the cursor\'s row in sight', async () => {
+test('with the system keyboard up the terminal stands alone, its cursor\'s row in sight', async () => {
   const game = await phonePage(sideways);
   await game.page.tap('#start');
   await reachMainMenu(game);
   await startNewGame(game);
   await game.page.tap('#touch-keys button[data-key="Q"]');
   await game.waitForText(14, 30, 'Сколько? ');
+  // A tap on the terminal brings up the system keyboard.
+  await game.page.tap('#terminal');
   await game.page.setViewport(keyboardUp);
   const sight = (shown) => {
     const rowTop = shown.screen.top + shown.cursorRow * shown.row;
     return rowTop >= 0 && rowTop + shown.row <= shown.view.height;
   };
   const shown = await waitForLayout(game.page, 'short',
-    (s) => s.row >= 13 && s.screen.left >= 0 && s.screen.right <= s.view.width && s.cursorRow === 13 && sight(s),
-    'the prompt in sight');
+    (s) => inside(s.screen, s.view) && s.keys.length === 0 && s.cursorRow === 13 && sight(s), 'the prompt in sight');
   // The typed amount lands where it is seen.
   await game.type('3');
   await game.waitForText(14, 30, 'Сколько? 3');

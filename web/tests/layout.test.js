@@ -63,10 +63,13 @@ const geometry = (page) => page.evaluate(() => {
     parts.push(element.dataset.key ? box(element, element.dataset.key, 'key')
       : box(element, element.id || element.textContent.trim(), 'control'));
   }
+  const bar = document.getElementById('controls');
   return {
     view: { width: view.width, height: view.height },
     firstPage,
     parts,
+    // The control bar's own box, its margins within it.
+    bar: shown(bar) ? box(bar, 'bar') : null,
     cursorRow: window.velmor.term.buffer.active.cursorY,
   };
 });
@@ -111,7 +114,7 @@ function holdsRule(shown, what, { size, typing = false } = {}) {
     // Rows a pixel taller would not fit in the terminal's room: they need
     // a pixel more for each of the 25 rows, and may need one more for each
     // of the 80 columns.
-    const free = room(terminal, shown.parts.slice(1), shown.view);
+    const free = room(terminal, [...shown.parts.slice(1), ...(shown.bar ? [shown.bar] : [])], shown.view);
     assert.ok(free.width < terminal.width + 80 || free.height < terminal.height + 25,
       `rows of ${row} px in a room of ${JSON.stringify(free)}; ${detail}`);
   }

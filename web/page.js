@@ -425,22 +425,24 @@ window.addEventListener('pointerdown', (event) => {
   term.focus();
 });
 
-// Tab past the page's last control goes on to the game while the program
-// runs, else back to the page's first control, rather than out of the page.
+// Tab past the page's last control (or Shift-Tab before its first) goes on
+// to the game while the program runs, else round to the other end, rather
+// than out of the page.
 function tabStops() {
-  return [...document.querySelectorAll('button, summary, select, input, textarea, a[href], [tabindex]')]
+  return [...document.querySelectorAll('button, summary, select, input, a[href], [tabindex]')]
     .filter((part) => part.tabIndex >= 0 && !part.disabled && !part.closest('[inert]')
-      && part.getClientRects().length > 0);
+      && !terminalBox.contains(part) && part.getClientRects().length > 0);
 }
 window.addEventListener('keydown', (event) => {
-  if (event.key !== 'Tab' || event.shiftKey || event.defaultPrevented) return;
+  if (event.key !== 'Tab' || event.defaultPrevented) return;
   const stops = tabStops();
-  if (stops.length === 0 || event.target !== stops[stops.length - 1]) return;
+  const [from, to] = event.shiftKey ? [stops[0], stops[stops.length - 1]] : [stops[stops.length - 1], stops[0]];
+  if (stops.length === 0 || event.target !== from) return;
   event.preventDefault();
   if (running) {
     term.focus();
   } else {
-    stops[0].focus();
+    to.focus();
   }
 });
 

@@ -220,10 +220,16 @@ function fit() {
     Object.assign(stage.style, { width: `${screen.width}px`, height: `${screen.height}px` });
     const blocks = plan.blocks.filter(Boolean);
     if (plan.name === 'below') {
-      const [stageTop, ...rest] = even(view.height, [screen.height, ...blocks.map((b) => b.height), plan.barHeight]);
+      // The halves one block of keys, under the terminal, over the bar.
+      const keysHeight = blocks.reduce((sum, b) => sum + b.height, (blocks.length - 1) * kGap);
+      const [stageTop, keysTop, barTop] = even(view.height, [screen.height, keysHeight, plan.barHeight]);
       place(stage, (view.width - screen.width) / 2, stageTop);
-      blocks.forEach((b, i) => place(halves[plan.blocks.indexOf(b)], (view.width - b.width) / 2, rest[i]));
-      place(controls, 0, rest[rest.length - 1], view.width);
+      let top = keysTop;
+      for (const b of blocks) {
+        place(halves[plan.blocks.indexOf(b)], (view.width - b.width) / 2, top);
+        top += b.height + kGap;
+      }
+      place(controls, 0, barTop, view.width);
     } else {
       // The halves at the view's edges, the terminal in the middle between
       // them, the bar under all three or under the middle alone.

@@ -12,7 +12,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { at, longWait, reachMainMenu, showsMainMenu, startNewGame, useSession } from './harness.js';
+import { at, longWait, openSession, reachMainMenu, showsMainMenu, startNewGame, useSession } from './harness.js';
 
 const session = useSession();
 
@@ -207,4 +207,30 @@ test('with the system keyboard up, the line being typed stays in sight', async (
     await page.evaluate(() => document.activeElement.blur());
   }
   assert.deepEqual(game.errors, []);
+});
+
+test('the start and the language switch turned in play move nothing, for a Russian browser too', async () => {
+  const russian = await openSession({ language: 'ru-RU' });
+  try {
+    for (const [width, height] of [[1280, 800], [1024, 700]]) {
+      const game = await russian.newPage();
+      const { page } = game;
+      await page.setViewport({ width, height });
+      await game.ready();
+      const terminal = () => page.$eval('#terminal', (box) => box.getBoundingClientRect().toJSON());
+      const first = await terminal();
+      await page.click('#start');
+      await reachMainMenu(game);
+      await game.ready();
+      assert.deepEqual(await terminal(), first, `${width}x${height}: the start`);
+      for (const language of ['en', 'ru']) {
+        await page.select('#language-switch', language);
+        await game.ready();
+        assert.deepEqual(await terminal(), first, `${width}x${height}: the switch to ${language}`);
+      }
+      await page.close();
+    }
+  } finally {
+    await russian.close();
+  }
 });

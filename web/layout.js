@@ -106,8 +106,7 @@ function narrowest(count, key, height) {
 // what stands where: `counts` are the buttons of each half (none when the
 // keys do not show), `bar(width)` the control bar's height at a width.
 function plans(view, counts, key, bar) {
-  const halvesShown = counts.filter((count) => count > 0);
-  if (halvesShown.length === 0) {
+  if (counts.every((count) => count === 0)) {
     const barHeight = bar(view.width);
     return [{ name: 'alone', room: { width: view.width, height: view.height - barHeight }, barHeight }];
   }
@@ -118,7 +117,7 @@ function plans(view, counts, key, bar) {
     const blocks = counts.map((count) => (count > 0 ? block(count, columns, key) : null));
     const keysHeight = blocks.reduce((sum, b) => sum + (b ? b.height + kGap : 0), kGap);
     const barHeight = bar(view.width);
-    found.push({ name: 'below', blocks, keysHeight, barHeight,
+    found.push({ name: 'below', blocks, barHeight,
       room: { width: view.width, height: view.height - keysHeight - barHeight } });
   }
   // Beside: a half in each margin, the bar under all three or under the
@@ -161,6 +160,7 @@ function fit() {
   main.dataset.layout = mode;
   main.toggleAttribute('data-keys', keysShown);
   main.toggleAttribute('data-idle', !velmor.running);
+  controls.hidden = typing;
 
   const barHeights = new Map();
   const bar = (width) => {
@@ -193,7 +193,6 @@ function fit() {
   const { screen, key } = plan;
   main.dataset.plan = plan.name;
 
-  controls.hidden = typing;
   for (const [i, half] of halves.entries()) {
     const shape = plan.blocks?.[i];
     half.hidden = !shape;

@@ -71,7 +71,7 @@ function fitFont(room) {
   if (!fits(low)) return terminalSize(low);
   // The box grows with the font, a row at most as tall as the font is.
   let high = Math.max(kSmallestFont, (room.height / term.rows) * 2);
-  while (fits(high)) high *= 2;
+  while (high < room.height && fits(high)) high *= 2;
   while (high - low > 0.1) {
     const size = (low + high) / 2;
     if (fits(size)) {

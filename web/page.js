@@ -224,9 +224,6 @@ window.addEventListener('beforeunload', (event) => {
 function stopped(run) {
   run.over = true;
   running = false;
-  // The terminal's input takes no keys and is no stop for Tab until the
-  // next run.
-  terminalBox.inert = true;
   followPlay();
   tell('ended');
 }
@@ -316,6 +313,8 @@ async function start(programArguments = null) {
   startButton.hidden = true;
   welcome.hidden = true;
   controls.prepend(startButton);
+  // Until the first start the terminal's input, under the first page, is
+  // no stop for Tab.
   terminalBox.inert = false;
   keysToGame();
   const mod = await run.ready;

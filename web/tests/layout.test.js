@@ -94,8 +94,10 @@ function room(terminal, others, view) {
 }
 
 // Checks the rule on one layout; `what` names it in the failures.
-function holdsRule(shown, what, { size, typing = false } = {}) {
+// `keys`: the key buttons must show (on a touch screen in play).
+function holdsRule(shown, what, { size, typing = false, keys = false } = {}) {
   const detail = `${what}: ${JSON.stringify(shown)}`;
+  assert.equal(shown.parts.filter((part) => part.kind === 'key').length > 0, keys, `the key buttons; ${detail}`);
   for (const part of shown.parts) assert.ok(inside(part, shown.view), `${part.what} outside the view; ${detail}`);
   shown.parts.forEach((a, i) => shown.parts.slice(i + 1).forEach((b) => {
     assert.ok(!overlap(a, b), `${a.what} overlaps ${b.what}; ${detail}`);
@@ -165,9 +167,12 @@ async function sweep(sizes, touch) {
   await (touch ? inGame.page.tap('#start') : inGame.start());
   await reachMainMenu(inGame);
   await startNewGame(inGame);
+  // The keys typed on the way gave the terminal the focus, which on a touch
+  // screen brings up the system keyboard: a tap elsewhere takes it down.
+  if (touch) await inGame.page.evaluate(() => document.activeElement.blur());
   for (const size of sizes) {
     await checkAt(firstPage, viewportOf(size, touch));
-    await checkAt(inGame, viewportOf(size, touch));
+    await checkAt(inGame, viewportOf(size, touch), { keys: touch });
   }
   assert.deepEqual([...firstPage.errors, ...inGame.errors], []);
   await firstPage.page.close();

@@ -199,6 +199,7 @@ function fit() {
     if (shape) {
       half.style.setProperty('--columns', shape.columns);
       half.style.setProperty('--key', `${key}px`);
+      half.style.setProperty('--key-gap', `${kGap}px`);
     }
   }
   // What stands where; the space left over is shared out evenly.

@@ -191,7 +191,6 @@ function fit() {
   })();
   term.options.fontSize = plan.fontSize;
   const { screen, key } = plan;
-  main.dataset.plan = plan.name;
 
   for (const [i, half] of halves.entries()) {
     const shape = plan.blocks?.[i];

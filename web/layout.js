@@ -83,7 +83,9 @@ function fitFont(room) {
   return terminalSize(Math.floor(low * 10) / 10);
 }
 
-// The key buttons each half shows (a key set may leave some out).
+// The most key buttons each half has shown in this run.
+const mostKeys = halves.map(() => 0);
+// The key buttons a half shows (each wait of the program has its own).
 const shownKeys = (half) => [...half.children].filter((key) => !key.hidden && getComputedStyle(key).display !== 'none')
   .length;
 
@@ -171,7 +173,13 @@ function fit() {
     }
     return barHeights.get(width);
   };
-  const counts = halves.map((half) => (keysShown ? shownKeys(half) : 0));
+  // Room for the most buttons each half has shown in this run, so that the
+  // terminal keeps its size from one wait to the next.
+  if (!velmor.running) mostKeys.fill(0);
+  const counts = halves.map((half, i) => {
+    mostKeys[i] = Math.max(mostKeys[i], shownKeys(half));
+    return keysShown ? mostKeys[i] : 0;
+  });
 
   // The largest rows, with buttons as large as a finger where that leaves
   // rows of a readable size, else with the largest buttons that do.

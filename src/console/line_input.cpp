@@ -9,6 +9,7 @@
 #include "console/cp866.h"
 #include "console/keyboard.h"
 #include "console/number_text.h"
+#include "console/telling.h"
 #include "console/tone.h"
 
 namespace {
@@ -295,6 +296,7 @@ void rejectLine(Console& con, NumberConversion::Result why) {
 }  // namespace
 
 float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMark) {
+  const Awaiting awaiting{con, KeyWait{KeyWait::Kind::NumberLine, {}}};
   for (;;) {
     writePrompt(con, prompt, questionMark);
     const NumberConversion number = convertNumberLine(readLine(con));
@@ -306,6 +308,7 @@ float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMa
 }
 
 std::string inputText(Console& con, std::string_view prompt, QuestionMark questionMark) {
+  const Awaiting awaiting{con, KeyWait{KeyWait::Kind::TextLine, {}}};
   for (;;) {
     writePrompt(con, prompt, questionMark);
     if (auto text = convertTextLine(readLine(con))) {

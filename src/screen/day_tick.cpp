@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/random.h"
+#include "console/telling.h"
 #include "estate/day_rules.h"
 #include "estate/estate.h"
 #include "estate/events.h"
@@ -62,6 +63,7 @@ void showDeathScreen(Console& con) {
   }};
   drawFrame(con);
   drawMessageBox(con, "Кто-то повёлся!!!"_tx, kLines);
+  const Awaiting awaiting{con, KeyWait{}};
   nextKey(con);
 }
 
@@ -74,6 +76,8 @@ NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
       {"А также "_tx, ransom, " монет за Вашу жизнь."_tx},
       {"Вы согласны с их требованиями (y/n)?"_tx, std::nullopt, {}},
   }};
+  static constexpr std::array<std::string_view, 2> kAnswers = {"y", "n"};
+  const Awaiting awaiting{con, keyFromSet(kAnswers)};
   setColour(con, kMessageColour);
   for (;;) {
     drawMessageBox(con, "Бунт!!!"_tx, lines);

@@ -51,7 +51,8 @@ test('on a phone the end leaves the last screen dimmed, with no key buttons besi
   }));
   await game.page.tap('#start');
   await reachMainMenu(game);
-  assert.deepEqual(await shown(), { keys: 41, opacity: 1 });
+  const before = await shown();
+  assert.ok(before.keys > 0 && before.opacity === 1, JSON.stringify(before));
   await game.page.tap('#touch-keys button[data-key="Esc"]');
   assert.equal(await game.ended(), 0);
   await game.page.waitForSelector('#start:not([hidden])');

@@ -200,9 +200,9 @@ function fit() {
   term.options.fontSize = plan.fontSize;
   const { screen, key } = plan;
 
+  // A half without a block shows no button, so it takes no room.
   for (const [i, half] of halves.entries()) {
     const shape = plan.blocks?.[i];
-    half.hidden = !shape;
     if (shape) {
       half.style.setProperty('--columns', shape.columns);
       half.style.setProperty('--key', `${key}px`);

@@ -222,9 +222,11 @@ class GamePage {
 
   // The window at a new size, once the page has laid itself out for it (the
   // browser reports the size at once, before the page has fitted its parts).
-  // A change between touch and mouse reloads the page.
+  // A change between touch and mouse reloads the page. The page comes to the
+  // front, where its frames run.
   async resize(viewport) {
     await this.page.setViewport(viewport);
+    await this.page.bringToFront();
     await this.ready();
   }
 

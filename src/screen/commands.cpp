@@ -14,27 +14,51 @@ namespace {
 std::string_view promptSubject(Trade trade) {
   switch (trade.good) {
     case Good::Potatoes:
-      return "Картофель"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that buys or
+      // sells potatoes.
+      // room: 33
+      return TX_IN("trade", "Картофель");
     case Good::Grain:
-      return "Зерно"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that buys or
+      // sells grain.
+      // room: 33
+      return TX_IN("trade", "Зерно");
     case Good::Land:
-      return "Земля"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that buys or
+      // sells land.
+      // room: 33
+      return TX_IN("trade", "Земля");
     case Good::Slaves:
-      return "Рабы"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that buys or
+      // sells slaves.
+      // room: 33
+      return TX_IN("trade", "Рабы");
     case Good::Mercenaries:
       break;
   }
-  return "Воины"_tx;
+  // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that hires
+  // mercenaries.
+  // room: 33
+  return TX("Воины");
 }
 
 std::string_view promptSubject(Order order) {
   switch (order) {
     case Order::PlantPotatoes:
-      return "Посадка картофеля"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that plants
+      // potatoes.
+      // room: 33
+      return TX("Посадка картофеля");
     case Order::PlantGrain:
-      return "Посадка зерна"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that plants
+      // grain.
+      // room: 33
+      return TX("Посадка зерна");
     case Order::DismissWarriors:
-      return "Войска"_tx;
+      // TRANSLATORS: Game screen, row 12 from column 47: the subject of the prompt that
+      // dismisses several warriors.
+      // room: 33
+      return TX("Войска");
     case Order::DismissWarrior:
     case Order::Campaign:
     case Order::StepTaxRate:
@@ -56,7 +80,18 @@ void carryOutCommand(Console& con, Estate& estate, const Command& command, float
     errorTone(con);
     // A campaign under way is the one refusal that says why, until Esc.
     if (command == Command{Order::Campaign}) {
-      showEstateMessage(con, "Войско"_tx, {{"Ваше войско уже в походе!"_tx, std::nullopt, {}}});
+      showEstateMessage(
+          con,
+          // TRANSLATORS: Game screen, row 12 from column 47: the subject of the message that the
+          // army is already on campaign.
+          // room: 33
+          TX("Войско"),
+          {{// TRANSLATORS: Game screen, row 14 from column 30: the message of the campaign key while
+            // the army is on campaign.
+            // room: 50
+            TX("Ваше войско уже в походе!"),
+            std::nullopt,
+            {}}});
     }
     return;
   }

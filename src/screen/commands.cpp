@@ -80,18 +80,15 @@ void carryOutCommand(Console& con, Estate& estate, const Command& command, float
     errorTone(con);
     // A campaign under way is the one refusal that says why, until Esc.
     if (command == Command{Order::Campaign}) {
-      showEstateMessage(
-          con,
-          // TRANSLATORS: Game screen, row 12 from column 47: the subject of the message that the
-          // army is already on campaign.
-          // room: 33
-          TX("Войско"),
-          {{// TRANSLATORS: Game screen, row 14 from column 30: the message of the campaign key while
-            // the army is on campaign.
-            // room: 50
-            TX("Ваше войско уже в походе!"),
-            std::nullopt,
-            {}}});
+      showEstateMessage(con,
+                        // TRANSLATORS: Game screen, row 12 from column 47: the subject of the message that
+                        // the army is already on campaign. room: 33
+                        TX("Войско"),
+                        {{// TRANSLATORS: Game screen, row 14 from column 30: the message of the campaign key
+                          // while the army is on campaign. room: 50
+                          TX("Ваше войско уже в походе!"),
+                          std::nullopt,
+                          {}}});
     }
     return;
   }

@@ -12,6 +12,7 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { isGameScreen, isMenu, screenRows, telltaleRows } from './game_screen.js';
 import { useGridRenderer } from './grid_renderer.js';
+import { menuWords } from './game_languages.js';
 import { gameLanguage, refusedLanguage } from './language.js';
 import { vgaPalette } from './palette.js';
 import * as store from './store.js';
@@ -53,7 +54,11 @@ labelled(() => {
   statusLine.textContent = statusWords();
   startButton.textContent = word(startWord);
   document.getElementById('welcome-tagline').textContent = word('tagline');
-  document.getElementById('welcome-picture').alt = word('pictureAlt');
+  // The title as the game will draw it at its start, in its language.
+  const picture = document.getElementById('welcome-picture');
+  const title = gameLanguage === 'ru' ? 'title.png' : `title-${gameLanguage}.png`;
+  if (picture.getAttribute('src') !== title) picture.src = title;
+  picture.alt = word('pictureAlt', menuWords[gameLanguage]);
 });
 
 function say(words) {

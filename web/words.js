@@ -11,7 +11,7 @@ const tables = {
   en: {
     pageTitle: 'Velmor',
     tagline: 'An estate to run for coins, land and people: the text-mode strategy game, in Russian or English.',
-    pictureAlt: 'The game\'s title: VELMOR 2 in a red frame, above МЕНЮ',
+    pictureAlt: (menu) => `The game's title: VELMOR 2 in a red frame, above ${menu}`,
     loading: 'Loading…',
     offer: 'Press a key or Start to play (with sound).',
     start: 'Start',
@@ -63,7 +63,7 @@ const tables = {
   ru: {
     pageTitle: 'Velmor',
     tagline: 'Поместье, которым нужно править ради монет, земли и людей: текстовая экономическая стратегия.',
-    pictureAlt: 'Заставка игры: VELMOR 2 в красной рамке, под ней МЕНЮ',
+    pictureAlt: (menu) => `Заставка игры: VELMOR 2 в красной рамке, под ней ${menu}`,
     loading: 'Загрузка…',
     offer: 'Нажмите любую клавишу или «Начать», чтобы играть (со звуком).',
     start: 'Начать',

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the programs' catalog of texts from po/, read with polib.
 
-  make_catalog.py --po-dir DIR --source ru:Russian [--catalog-dir DIR]
-                  [--glossary FILE | --glossary-check FILE]
+  make_catalog.py --po-dir DIR --source ru:Russian:Русский [--catalog-dir DIR]
+                  [--glossary FILE | --glossary-check FILE] [--web-languages FILE]
 
 DIR holds velmor.pot, the template that xgettext extracts from the text sites
 (scripts/update-po.sh), LINGUAS, the codes of the other languages in the
@@ -16,7 +16,8 @@ text shows in several places); the others say where it shows.
 texts/catalog_sources.h (every key, for the compile-time check of each text
 site) and catalog_rooms.cpp (each key's place and room, for the tests).
 --glossary writes the glossary of docs/; --glossary-check fails unless the
-file is the glossary as made now.
+file is the glossary as made now. --web-languages writes the page's list of
+the game's languages, each by its name and the word of the title's menu.
 """
 import argparse
 import pathlib
@@ -246,13 +247,38 @@ def glossary(source, languages, rooms):
     return "\n".join(lines) + "\n"
 
 
+def web_languages(source, languages):
+    """The page's module of the languages: po/LINGUAS's, after the source."""
+    import json
+
+    # The title's word under its numeral, which the page's picture shows.
+    menu = "МЕНЮ"
+    names = {source[0]: source[2] if len(source) > 2 else source[1]}
+    menus = {source[0]: menu}
+    for language in languages:
+        names[language.code] = language.name
+        menus[language.code] = (language.texts.get(menu) or [menu])[0]
+    return "\n".join(
+        [
+            "// SPDX-License-Identifier: GPL-3.0-or-later",
+            f"// {MADE}",
+            "// The game's languages, each by its name as the page's switch offers it.",
+            f"export const gameLanguages = {json.dumps(names, ensure_ascii=False)};",
+            "// The word of each language's title picture under its numeral.",
+            f"export const menuWords = {json.dumps(menus, ensure_ascii=False)};",
+            "",
+        ]
+    )
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--po-dir", required=True, type=pathlib.Path)
-    parser.add_argument("--source", required=True, help="the source language as CODE:NAME")
+    parser.add_argument("--source", required=True, help="the source language as CODE:NAME:OWN NAME")
     parser.add_argument("--catalog-dir", type=pathlib.Path)
     parser.add_argument("--glossary", type=pathlib.Path)
     parser.add_argument("--glossary-check", type=pathlib.Path)
+    parser.add_argument("--web-languages", type=pathlib.Path)
     args = parser.parse_args()
 
     pot = args.po_dir / "velmor.pot"
@@ -268,6 +294,8 @@ def main():
             path = args.catalog_dir / name
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(content, encoding="utf-8")
+    if args.web_languages:
+        args.web_languages.write_text(web_languages(source, languages), encoding="utf-8")
     if args.glossary:
         args.glossary.write_text(glossary(source, languages, rooms), encoding="utf-8")
     if args.glossary_check:

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# After a change to the texts of src/: extracts the template po/velmor.pot
-# from the text sites with xgettext, merges it into every language of
+# After a change to the texts of src/ or web/words.js: extracts the template
+# po/velmor.pot from the text sites with xgettext, merges it into every language of
 # po/LINGUAS with msgmerge (a changed text comes back fuzzy, a new one
 # empty, and both are untranslated until a translator looks at them), then
 # writes docs/glossary.md anew. Look at the difference before committing it.
@@ -16,8 +16,10 @@ cd "$(dirname "$0")/.."
 extract() {
   said=$(mktemp)
   status=0
-  find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
-    xgettext --from-code=UTF-8 --language=C++ --files-from=- --output="$1" \
+  # The programs' texts, then the page's own words; xgettext reads each file
+  # in the language its name says.
+  { find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort; echo web/words.js; } |
+    xgettext --from-code=UTF-8 --files-from=- --output="$1" \
       --keyword= --keyword=TX:1 --keyword=TX_IN:1c,2 --keyword=TX_COUNT:1,2 \
       --add-comments=TRANSLATORS: --add-location=file \
       --package-name=Velmor --package-version="$(sed -n 's/^project(velmor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \

@@ -17,7 +17,8 @@ texts/catalog_sources.h (every key, for the compile-time check of each text
 site) and catalog_rooms.cpp (each key's place and room, for the tests).
 --glossary writes the glossary of docs/; --glossary-check fails unless the
 file is the glossary as made now. --web-languages writes the page's list of
-the game's languages, each by its name and the word of the title's menu.
+the game's languages, each by its name and the word of the title's menu;
+--web-words the page's own words (the texts of web/) in each language.
 """
 import argparse
 import pathlib
@@ -67,7 +68,7 @@ class Room:
 
 
 class Language:
-    def __init__(self, code, po_dir, rooms):
+    def __init__(self, code, po_dir, rooms, page_keys):
         path = po_dir / f"{code}.po"
         if not path.exists():
             fail(f"no {path} for the language {code} of LINGUAS")
@@ -99,6 +100,12 @@ class Language:
             if not any(forms):
                 forms = []
             self.texts[room.key] = forms
+        # The page's own words, where the language has them.
+        self.page = {}
+        for key in page_keys:
+            entry = entries.get(key)
+            if entry is not None and "fuzzy" not in entry.flags and entry.msgstr:
+                self.page[key] = entry.msgstr
 
 
 def cpp_literal(text):
@@ -271,6 +278,23 @@ def web_languages(source, languages):
     )
 
 
+def web_words(languages):
+    """The page's module of its own words in each language but the source."""
+    import json
+
+    tables = {language.code: language.page for language in languages}
+    return "\n".join(
+        [
+            "// SPDX-License-Identifier: GPL-3.0-or-later",
+            f"// {MADE}",
+            "// The page's own words in each language but Russian, by their Russian text",
+            "// (web/words.js); a word a language lacks is absent.",
+            f"export const pageTranslations = {json.dumps(tables, ensure_ascii=False, indent=1)};",
+            "",
+        ]
+    )
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--po-dir", required=True, type=pathlib.Path)
@@ -279,14 +303,20 @@ def main():
     parser.add_argument("--glossary", type=pathlib.Path)
     parser.add_argument("--glossary-check", type=pathlib.Path)
     parser.add_argument("--web-languages", type=pathlib.Path)
+    parser.add_argument("--web-words", type=pathlib.Path)
     args = parser.parse_args()
 
     pot = args.po_dir / "velmor.pot"
-    rooms = [Room(entry, pot) for entry in polib.pofile(str(pot)) if not entry.obsolete]
+    entries = [entry for entry in polib.pofile(str(pot)) if not entry.obsolete]
+    # The page's own words (web/) are the page's; the rest are the programs'.
+    page_entries = [entry for entry in entries if entry.occurrences and all(
+        place.startswith("web/") for place, _ in entry.occurrences)]
+    rooms = [Room(entry, pot) for entry in entries if entry not in page_entries]
+    page_keys = [key_of(entry) for entry in page_entries]
     codes = []
     for line in (args.po_dir / "LINGUAS").read_text(encoding="utf-8").splitlines():
         codes += line.split("#")[0].split()
-    languages = [Language(code, args.po_dir, rooms) for code in codes]
+    languages = [Language(code, args.po_dir, rooms, page_keys) for code in codes]
     source = args.source.split(":")
 
     if args.catalog_dir:
@@ -296,6 +326,8 @@ def main():
             path.write_text(content, encoding="utf-8")
     if args.web_languages:
         args.web_languages.write_text(web_languages(source, languages), encoding="utf-8")
+    if args.web_words:
+        args.web_words.write_text(web_words(languages), encoding="utf-8")
     if args.glossary:
         args.glossary.write_text(glossary(source, languages, rooms), encoding="utf-8")
     if args.glossary_check:

@@ -32,7 +32,8 @@ cmake --build "$work/build" --parallel 4 --target texts_tests velmor >"$work/bui
 if "$work/build/texts_tests" --gtest_filter=TextCatalog.EveryLanguageHasEveryTextOfTheCatalog >"$work/report.txt" 2>&1; then
   fail "the catalog's test passes with a language that has no text at all"
 fi
-texts=$(($(grep -c '^msgid ' "$work/po/velmor.pot") - 1))
+# The programs' texts: the page's own words (web/) are the page's.
+texts=$(awk 'BEGIN { RS = "" } /(^|\n)#: src\// { n++ } END { print n }' "$work/po/velmor.pot")
 reported=$(grep -c '^xx lacks ' "$work/report.txt" || true)
 others=$(grep -v '^xx lacks ' "$work/report.txt" | grep -c ' lacks ' || true)
 [ "$reported" = "$texts" ] || fail "the test reports $reported of the $texts texts of the new language as untranslated"

@@ -19,6 +19,7 @@ site) and catalog_rooms.cpp (each key's place and room, for the tests).
 file is the glossary as made now. --web-languages writes the page's list of
 the game's languages, each by its name and the word of the title's menu;
 --web-words the page's own words (the texts of web/) in each language.
+--check-translated fails, naming each, while a language lacks a text.
 """
 import argparse
 import pathlib
@@ -304,6 +305,7 @@ def main():
     parser.add_argument("--glossary-check", type=pathlib.Path)
     parser.add_argument("--web-languages", type=pathlib.Path)
     parser.add_argument("--web-words", type=pathlib.Path)
+    parser.add_argument("--check-translated", action="store_true")
     args = parser.parse_args()
 
     pot = args.po_dir / "velmor.pot"
@@ -328,6 +330,18 @@ def main():
         args.web_languages.write_text(web_languages(source, languages), encoding="utf-8")
     if args.web_words:
         args.web_words.write_text(web_words(languages), encoding="utf-8")
+    if args.check_translated:
+        # Every text a language lacks, the programs' and the page's, in one
+        # report; the catalog's C++ tests report the programs' again, with
+        # their rooms.
+        lacking = [
+            f"{language.code} lacks {key.split(chr(4))[-1]!r}"
+            for language in languages
+            for key in [room.key for room in rooms if not language.texts[room.key]]
+            + [key for key in page_keys if key not in language.page]
+        ]
+        if lacking:
+            fail("untranslated texts:\n" + "\n".join(lacking))
     if args.glossary:
         args.glossary.write_text(glossary(source, languages, rooms), encoding="utf-8")
     if args.glossary_check:

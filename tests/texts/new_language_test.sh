@@ -4,11 +4,13 @@
 # the template, with every msgstr empty, and its code goes into po/LINGUAS.
 # The build must take it as it is (the programs offer it) and the catalog's
 # test must report every one of its texts as untranslated, and no other
-# language's. The language is a throwaway one, in a copy of po/.
+# language's; the check of po/ must report its texts and the page's words. The language is a throwaway one, in a copy of po/.
 #
-#   new_language_test.sh SOURCE WORK
+#   new_language_test.sh SOURCE WORK PYTHON
+#
+# PYTHON is the one the build makes the catalog with.
 set -eu
-source=$1 work=$2
+source=$1 work=$2 python=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -38,4 +40,12 @@ reported=$(grep -c '^xx lacks ' "$work/report.txt" || true)
 others=$(grep -v '^xx lacks ' "$work/report.txt" | grep -c ' lacks ' || true)
 [ "$reported" = "$texts" ] || fail "the test reports $reported of the $texts texts of the new language as untranslated"
 [ "$others" = 0 ] || fail "the test reports texts of other languages as untranslated: $(grep ' lacks ' "$work/report.txt" | grep -v '^xx ')"
-echo "ok: msginit's new language builds, and all its $texts texts are reported untranslated"
+# The page's own words too, beside the programs' texts.
+all=$(awk 'BEGIN { RS = "" } /(^|\n)msgid / { n++ } END { print n - 1 }' "$work/po/velmor.pot")
+if "$python" "$source/src/texts/make_catalog.py" --po-dir "$work/po" --source ru:Russian:Русский --check-translated \
+  2>"$work/check.txt"; then
+  fail "the check of translations passes with a language that has no text at all"
+fi
+lacking=$(grep -c '^xx lacks ' "$work/check.txt" || true)
+[ "$lacking" = "$all" ] || fail "the check reports $lacking of the $all texts and words of the new language as untranslated"
+echo "ok: msginit's new language builds, and all its $texts texts and $((all - texts)) words of the page are reported untranslated"

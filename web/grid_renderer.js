@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The widget's cells drawn on one canvas, in place of the widget's own DOM
-// rows. A game day changes a few cells; the DOM rows rebuilt a whole line of
-// spans for them, and its style, layout and paint cost the page more than
-// everything else a day does. Here each cell that differs from what the
-// canvas shows is copied from its cached glyph (glyph_cache.js, drawn by
-// glyphs.js), and nothing else is touched. Above the canvas lie the blinking
-// cells' glyphs, the selection and the cursor, each animated by the
-// compositor, so that nothing waiting on the screen costs the page a frame.
+// The terminal's cells drawn on one canvas. A game day changes a few cells:
+// each cell that differs from what the canvas shows is copied from its
+// cached glyph (glyph_cache.js, drawn by glyphs.js), and nothing else is
+// touched. Above the canvas lie the blinking cells' glyphs and the cursor,
+// each animated by the compositor, so that nothing waiting on the screen
+// costs the page a frame.
 //
-// It plugs into the widget through widget_internals.js; the browser tests
-// read the screen from the widget's buffer and hold the picture to it
-// (web/tests/grid_renderer.test.js).
+// It draws from the parser's public buffer (web/terminal.js); the browser
+// tests hold the picture to that buffer (web/tests/grid_renderer.test.js).
 import { drawCachedGlyph, forgetShown, glyphCache, noteShown, showsAlready, shownCells } from './glyph_cache.js';
 import { css } from './glyphs.js';
-import {
-  cellSize, cursorModes, devicePixelRatio, drawRefreshesAtOnce, hasFocus, inputBoxFollowsShownCursorOnly,
-  parseWritesAtOnce, replaceRenderer, screenElement,
-} from './widget_internals.js';
+
+// The theme's colours (the widget's ITheme form, '#rrggbb') by their ANSI
+// names, in the order of the colour numbers.
+export const ansiNames = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
+export const brightName = (name) => `bright${name[0].toUpperCase()}${name.slice(1)}`;
 
 // Text with the blink attribute (SGR 5) blinks as on the PC: shown for 16
 // frames of the VGA's 70 Hz text mode and hidden for 16.
@@ -34,21 +32,43 @@ function layer(className, options) {
   return { canvas, ctx: canvas.getContext('2d', options) };
 }
 
+// A cell's colour as a 24-bit number: the program paints every cell in 24
+// bits; a palette colour is the theme's, and a cell not painted yet shows the
+// theme's own colour.
+function colour(isRGB, isPalette, value, palette, fallback) {
+  if (isRGB) return value;
+  return isPalette ? palette[value] ?? fallback : fallback;
+}
+
 // The cell at `x` of `line` as the picture compares it, read through
-// `into`; its text is read only to draw it. The program paints every cell
-// in 24-bit colours; a cell it has not painted yet shows the theme's.
-function readCell(line, x, into, defaults, cell) {
+// `into`; its text is read only to draw it.
+function readCell(line, x, into, colours, cell) {
   line.getCell(x, into);
   cell.code = into.getCode();
-  cell.fg = into.isFgRGB() ? into.getFgColor() : defaults.fg;
-  cell.bg = into.isBgRGB() ? into.getBgColor() : defaults.bg;
+  cell.fg = colour(into.isFgRGB(), into.isFgPalette(), into.getFgColor(), colours.palette, colours.fg);
+  cell.bg = colour(into.isBgRGB(), into.isBgPalette(), into.getBgColor(), colours.palette, colours.bg);
   cell.blink = into.isBlink() ? 1 : 0;
   return cell;
 }
 
-export function useGridRenderer(term, theme) {
-  const screen = screenElement(term);
-  const defaults = { fg: parseInt(theme.foreground.slice(1), 16), bg: parseInt(theme.background.slice(1), 16) };
+// Draws `term`'s cells (the parser, whose public buffer is read) in
+// `screen`. `view` tells what the picture cannot read from the buffer:
+//   cellSize()        one cell in CSS pixels at the font of the moment
+//   font(scale)       the CSS font at `scale` times its size
+//   cursorModes()     { hidden, style ('block', 'underline' or 'bar'), blink }
+//   input             the input element, kept over the shown cursor, where an
+//                     input method shows what is being composed
+//   rendered(start, end)  called after each render
+// Returns the picture: render(startRow, endRow) draws the cells that changed
+// in those rows, remeasure() follows a new font size or pixel ratio,
+// focus(focused) shows whether the keys come to the terminal.
+export function useGridRenderer(screen, term, theme, view) {
+  const rgb = (cssColour) => parseInt(cssColour.slice(1), 16);
+  const colours = {
+    fg: rgb(theme.foreground),
+    bg: rgb(theme.background),
+    palette: [...ansiNames, ...ansiNames.map(brightName)].map((name) => rgb(theme[name])),
+  };
   // Desynchronized: the browser shows what is drawn without a frame of the
   // page and without a copy of the whole canvas, where a normal canvas is
   // copied twice a frame (before the first draw after one, and for it) to
@@ -71,17 +91,11 @@ export function useGridRenderer(term, theme) {
       blink = null;
     }
   }
-  const selection = overlay('velmor-selection');
   const cursor = overlay('velmor-cursor');
   cursor.hidden = true;
-  screen.append(grid.canvas, blinking.canvas, selection, cursor);
+  screen.append(grid.canvas, blinking.canvas, cursor);
 
-  const dimensions = {
-    css: { canvas: { width: 0, height: 0 }, cell: { width: 0, height: 0 } },
-    device: { canvas: { width: 0, height: 0 }, cell: { width: 0, height: 0 }, char: { width: 0, height: 0, left: 0, top: 0 } },
-  };
-  let cols = term.cols;
-  let rows = term.rows;
+  const { cols, rows } = term;
   let cellW = 1;
   let cellH = 1;
   let glyphs = null;
@@ -106,17 +120,12 @@ export function useGridRenderer(term, theme) {
   let redrawDue = false;
   let drawnAt = ''; // the canvases' size and font
   function remeasure() {
-    const dpr = devicePixelRatio(term);
-    const size = cellSize(term);
+    const dpr = window.devicePixelRatio;
+    const size = view.cellSize();
     cellW = Math.max(1, Math.round(size.width * dpr));
     cellH = Math.max(1, Math.ceil(size.height * dpr));
     const cssW = (cellW * cols) / dpr;
     const cssH = (cellH * rows) / dpr;
-    Object.assign(dimensions.device.canvas, { width: cellW * cols, height: cellH * rows });
-    Object.assign(dimensions.device.cell, { width: cellW, height: cellH });
-    Object.assign(dimensions.device.char, { width: cellW, height: cellH });
-    Object.assign(dimensions.css.canvas, { width: cssW, height: cssH });
-    Object.assign(dimensions.css.cell, { width: cssW / cols, height: cssH / rows });
     for (const element of [grid.canvas, blinking.canvas, screen]) {
       element.style.width = `${cssW}px`;
       element.style.height = `${cssH}px`;
@@ -132,7 +141,7 @@ export function useGridRenderer(term, theme) {
   // the size they already have, only the cells that changed meanwhile.
   function redraw() {
     redrawDue = false;
-    const font = `${term.options.fontSize * devicePixelRatio(term)}px ${term.options.fontFamily}`;
+    const font = view.font(window.devicePixelRatio);
     const at = `${cellW} ${cellH} ${cols} ${rows} ${font}`;
     if (at !== drawnAt) {
       drawnAt = at;
@@ -181,11 +190,12 @@ export function useGridRenderer(term, theme) {
       if (!line) continue;
       for (let x = 0; x < cols; x++) {
         const i = y * cols + x;
-        if (!showsAlready(shown, i, readCell(line, x, into, defaults, cell))) draw(i, x, y);
+        if (!showsAlready(shown, i, readCell(line, x, into, colours, cell))) draw(i, x, y);
       }
     }
     if (blinkedBefore !== blinkingCells > 0) blinkWhileAny(blinkingCells > 0);
     moveCursor();
+    view.rendered(start, end);
   }
 
   // The cursor as the PC draws it: the cell's own foreground colour over its
@@ -193,7 +203,7 @@ export function useGridRenderer(term, theme) {
   // terminal has the focus.
   function moveCursor() {
     const buffer = term.buffer.active;
-    const modes = cursorModes(term);
+    const modes = view.cursorModes();
     const hidden = modes.hidden || buffer.viewportY !== buffer.baseY;
     const x = Math.min(buffer.cursorX, cols - 1);
     const y = buffer.cursorY;
@@ -203,10 +213,12 @@ export function useGridRenderer(term, theme) {
     cursorKey = key;
     cursor.hidden = hidden;
     if (hidden) return;
-    const dpr = devicePixelRatio(term);
+    const dpr = window.devicePixelRatio;
     const lines = modes.style === 'block' ? cellH : Math.max(1, Math.round(cellH / 8));
+    const left = `${(x * cellW) / dpr}px`;
+    Object.assign(view.input.style, { left, top: `${(y * cellH) / dpr}px` });
     Object.assign(cursor.style, {
-      left: `${(x * cellW) / dpr}px`,
+      left,
       top: `${(y * cellH + cellH - lines) / dpr}px`,
       width: `${cellW / dpr}px`,
       height: `${lines / dpr}px`,
@@ -215,55 +227,9 @@ export function useGridRenderer(term, theme) {
     cursor.classList.toggle('blink', modes.blink);
   }
 
-  function select(start, end, columnMode) {
-    selection.replaceChildren();
-    if (!start || !end) return;
-    const top = term.buffer.active.viewportY;
-    const dpr = devicePixelRatio(term);
-    const span = (x0, x1, y) => {
-      if (y < 0 || y >= rows || x1 <= x0) return;
-      const part = document.createElement('div');
-      Object.assign(part.style, {
-        left: `${(x0 * cellW) / dpr}px`, top: `${(y * cellH) / dpr}px`,
-        width: `${((x1 - x0) * cellW) / dpr}px`, height: `${cellH / dpr}px`,
-      });
-      selection.append(part);
-    };
-    const [startX, startRow] = start;
-    const [endX, endRow] = end;
-    for (let row = startRow; row <= endRow; row++) {
-      if (columnMode) {
-        span(Math.min(startX, endX), Math.max(startX, endX), row - top);
-      } else {
-        span(row === startRow ? startX : 0, row === endRow ? endX : cols, row - top);
-      }
-    }
-  }
-
   const focus = (focused) => screen.classList.toggle('velmor-focus', focused);
 
   remeasure();
   redraw();
-  replaceRenderer(term, {
-    dimensions,
-    render,
-    forget,
-    resize(newCols, newRows) {
-      cols = newCols;
-      rows = newRows;
-      remeasure();
-    },
-    remeasure,
-    focus,
-    select,
-    moveCursor,
-    dispose() {
-      blink?.cancel();
-      for (const element of [grid.canvas, blinking.canvas, selection, cursor]) element.remove();
-    },
-  });
-  parseWritesAtOnce(term);
-  drawRefreshesAtOnce(term);
-  inputBoxFollowsShownCursorOnly(term);
-  focus(hasFocus(term));
+  return { render, remeasure, focus };
 }

@@ -34,7 +34,7 @@ function modeFor({ width, height }) {
 }
 
 function screenBox() {
-  return term.element.querySelector('.xterm-screen').getBoundingClientRect();
+  return term.element.getBoundingClientRect();
 }
 
 // The font size, to a tenth of a pixel, where `holds(screen box)` turns: the

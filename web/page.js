@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The browser edition's page: the terminal widget (80x25, the VGA palette on
-// black, the page's own font), the keys it hands over, tones through Web
+// The browser edition's page: the terminal (80x25, the VGA palette on black,
+// the page's own font; web/terminal.js), the keys it hands over, tones through Web
 // Audio, and the module that runs the game. The page's own messages stay
 // outside the terminal, which after the start shows only what the program
 // writes.
@@ -9,35 +9,30 @@
 // tells them when the program runs and ends and when a game is in play, and
 // keeps the files of the game's store; `window.velmor` is the same object,
 // for tests and tools.
-import { Terminal } from './xterm/xterm.mjs';
 import { isGameScreen, isMenu, screenRows, telltaleRows } from './game_screen.js';
-import { useGridRenderer } from './grid_renderer.js';
 import { menuWords } from './game_languages.js';
+import { ansiNames, brightName } from './grid_renderer.js';
 import { gameLanguage, refusedLanguage } from './language.js';
 import { vgaPalette } from './palette.js';
 import * as store from './store.js';
+import { createTerminal } from './terminal.js';
 import { labelled, word } from './words.js';
 
-// The VGA palette in the widget's ANSI order: the PC numbers swap the bits of
+// The VGA palette in the terminal's ANSI order: the PC numbers swap the bits of
 // blue and red. The program sends its colours in 24 bits anyway.
 const ansi = (pc) => vgaPalette[(pc & 8) | (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2)];
-const ansiNames = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
 const theme = {
-  background: vgaPalette[0], foreground: vgaPalette[7], cursor: vgaPalette[7], cursorAccent: vgaPalette[0],
+  background: vgaPalette[0], foreground: vgaPalette[7],
 };
 ansiNames.forEach((name, i) => {
   theme[name] = ansi(i);
-  theme[`bright${name[0].toUpperCase()}${name.slice(1)}`] = ansi(i + 8);
+  theme[brightName(name)] = ansi(i + 8);
 });
 const fontFamily = '"Velmor Mono", monospace';
 // A tone's loudness: a quarter of full scale, as the terminal edition plays it.
 const toneGain = 6000 / 32768;
 
-const term = new Terminal({
-  cols: 80, rows: 25, scrollback: 0, theme, fontFamily, fontSize: 16,
-  lineHeight: 1, letterSpacing: 0, cursorBlink: true, allowTransparency: false,
-  drawBoldTextInBrightColors: false,
-});
+const term = createTerminal({ cols: 80, rows: 25, theme, fontFamily, fontSize: 16 });
 const statusLine = document.getElementById('status');
 const startButton = document.getElementById('start');
 const welcome = document.getElementById('welcome');
@@ -83,7 +78,8 @@ function isGameKey(event) {
 
 // ---------------------------------------------------------------------------
 // The page's object: events `running` and `ended` (the program's), `files`
-// (the store changed), `reader` (the switch turned) and `read` (the read key).
+// (the store changed, here or in another tab), `reader` (the switch turned)
+// and `read` (the read key).
 
 let running = false;
 let inPlay = false;
@@ -255,7 +251,7 @@ function loadInstance() {
     printErr: (text) => console.error(text),
     onAbort: (what) => crashed(run, what),
   })).then(async (mod) => {
-    await store.mount(mod);
+    await store.mount(mod, () => tell('files'));
     run.mod = mod;
     return mod;
   });
@@ -359,7 +355,7 @@ function pageKey(event) {
 
 startButton.addEventListener('click', () => start());
 window.addEventListener('keydown', (event) => {
-  // The widget has seen the keys of its own input already.
+  // The terminal has seen the keys of its own input already.
   if (event.target === term.textarea) return;
   if (pageKey(event)) return;
   // The page's own controls keep the keys that walk and work them (the arrows
@@ -371,7 +367,7 @@ window.addEventListener('keydown', (event) => {
   if (isGameKey(event)) event.preventDefault();
   startOnKey(event);
 });
-// The widget keeps the keys it takes from the window.
+// The terminal keeps the keys it takes from the window.
 term.attachCustomKeyEventHandler((event) => {
   if (event.key === leaveKey || event.key === readKey) {
     if (event.type === 'keydown') pageKey(event);
@@ -408,6 +404,8 @@ Object.assign(velmor, {
   term,
   files: {
     list: async () => store.list(await current.ready),
+    // [{ name, size, modified }] of every file, read at one moment.
+    entries: async () => store.entries(await current.ready),
     read: async (name) => store.read(await current.ready, name),
     write: async (name, bytes) => store.write(await current.ready, name, bytes).finally(() => tell('files')),
     remove: async (name) => store.remove(await current.ready, name).finally(() => tell('files')),
@@ -438,4 +436,3 @@ window.velmor = velmor;
 
 await document.fonts.load(`16px ${fontFamily}`);
 term.open(terminalBox);
-useGridRenderer(term, theme);

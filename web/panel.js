@@ -56,8 +56,9 @@ function download(name, bytes) {
 async function refresh() {
   const sizeText = new Intl.NumberFormat(language);
   const rows = [];
-  for (const name of await files.list()) {
-    const { size, modified } = await files.stat(name);
+  // Names and sizes at one moment: the game deletes its files too, while
+  // the panel is open.
+  for (const { name, size, modified } of await files.entries()) {
     const get = element('button', { type: 'button', className: 'download' }, word('download'));
     get.setAttribute('aria-label', word('downloadOne', name));
     get.addEventListener('click', async () => {

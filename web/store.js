@@ -1,34 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's files in the browser's store. The module's file system holds
-// them in its folder, in memory; IndexedDB keeps them across reloads, in the
-// database and form of emscripten's IDBFS. The folder is not an IDBFS mount,
-// though: under ASYNCIFY an fsync there starts IDBFS's own sync, which never
-// returns when the store refuses it, and which goes by modification times
-// that a test's frozen clock makes all equal. So the store is brought up to
-// date here, by content, when the program asks (after each file close); all
-// of one keep goes into one transaction, so a full or refused store keeps the
-// previous files whole, and the folder is then put back to match them.
+// them in its folder, in memory, through emscripten's public file-system
+// calls; IndexedDB keeps them across reloads, and every tab of the page
+// shares them. The store is brought up to date by content when the program
+// asks (after each file close); all of one keep goes into one transaction, so
+// a full or refused store keeps the previous files whole, and the folder is
+// then put back to match them.
+//
+// The store's form is the page's own, and it is the one the page has always
+// written (the form of emscripten's IDBFS, which earlier editions kept it
+// through), so that every player's saved games are there after an update:
+// the database `/velmor` at version 21, its object store FILE_DATA, and under
+// each file's path the record { timestamp (a Date), mode, contents (bytes) }.
 //
 // A keep sends the store only what changed since the page last read or kept
 // it, as the page remembers it: each week's scratch file comes and goes
 // (108893 bytes), and re-reading and comparing the whole store for it cost
-// the page more than anything else in a week. So a keep also leaves alone
-// what another page of the game has kept meanwhile.
+// the page more than anything else in a week. Each keep tells the other tabs
+// which files it changed, and they bring those files into their folders
+// (and the whole store whenever a tab comes back into view, in case it
+// slept through a message), so what a tab lists and loads is what the store
+// holds now.
 
 export const folder = '/velmor';
-const storeName = 'FILE_DATA'; // IDBFS's object store
+const databaseName = folder;
+const databaseVersion = 21;
+const storeName = 'FILE_DATA';
+
+// The tabs' news of changed files: the paths a keep changed.
+const news = typeof BroadcastChannel === 'function' ? new BroadcastChannel('velmor-files') : null;
 
 // What the store holds as the page last read or kept it, by module
-// instance (each run of the program has one): path -> IDBFS entry.
+// instance (each run of the program has one): path -> record.
 const kept = new WeakMap();
 
-function database(mod) {
-  const idbfs = mod.FS.filesystems.IDBFS;
-  return new Promise((resolve, reject) =>
-    idbfs.getDB(folder, (error, db) => (error ? reject(error) : resolve(db))));
+let opening = null;
+function database() {
+  opening ??= new Promise((resolve, reject) => {
+    const request = indexedDB.open(databaseName, databaseVersion);
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains(storeName)) db.createObjectStore(storeName);
+    };
+    request.onsuccess = () => {
+      const db = request.result;
+      const forget = () => {
+        db.close();
+        opening = null;
+      };
+      db.onclose = forget;
+      db.onversionchange = forget;
+      resolve(db);
+    };
+    request.onerror = () => {
+      opening = null;
+      reject(request.error);
+    };
+  });
+  return opening;
 }
 
-// Every file and folder below the game's folder: path -> IDBFS entry.
+// Every file and folder below the game's folder: path -> record.
 function localEntries(mod) {
   const { FS } = mod;
   const entries = new Map();
@@ -51,7 +83,8 @@ function localEntries(mod) {
 }
 
 function sameEntry(a, b) {
-  if (!a || !b || a.mode !== b.mode) return false;
+  if (!a || !b) return !a && !b;
+  if (a.mode !== b.mode) return false;
   if (!a.contents || !b.contents) return !a.contents && !b.contents;
   if (a.contents.length !== b.contents.length) return false;
   for (let i = 0; i < a.contents.length; i++) {
@@ -60,67 +93,142 @@ function sameEntry(a, b) {
   return true;
 }
 
-// The store's entries, read in one transaction.
-function storedEntries(db) {
+// The store's records, read in one transaction: all of them, or those of
+// `paths` (a path the store lacks maps to undefined).
+function storedEntries(db, paths = null) {
   return new Promise((resolve, reject) => {
     const tx = db.transaction([storeName], 'readonly');
     const store = tx.objectStore(storeName);
-    const keys = store.getAllKeys();
-    const values = store.getAll();
-    tx.oncomplete = () => resolve(new Map(keys.result.map((key, i) => [key, values.result[i]])));
+    let read;
+    if (paths === null) {
+      const keys = store.getAllKeys();
+      const values = store.getAll();
+      read = () => keys.result.map((key, i) => [key, values.result[i]]);
+    } else {
+      const requests = paths.map((path) => [path, store.get(path)]);
+      read = () => requests.map(([path, request]) => [path, request.result]);
+    }
+    tx.oncomplete = () => resolve(new Map(read()));
     tx.onabort = () => reject(tx.error);
   });
 }
 
-// Makes the folder hold what the store holds.
-export async function restore(mod) {
+// Makes the folder hold, for each path of `stored`, what the store holds
+// there (undefined: nothing), and remembers it as kept. True when the
+// folder changed.
+function bring(mod, stored) {
   const { FS } = mod;
-  const stored = await storedEntries(await database(mod));
-  kept.set(mod, stored);
+  const known = kept.get(mod);
   const local = localEntries(mod);
-  for (const [path, entry] of [...stored].sort(([a], [b]) => (a < b ? -1 : 1))) {
-    if (sameEntry(entry, local.get(path))) continue;
+  let changed = false;
+  // Folders before their files; files before the folders they leave.
+  const paths = [...stored.keys()].sort();
+  for (const path of paths) {
+    const entry = stored.get(path);
+    if (entry === undefined || sameEntry(entry, local.get(path))) continue;
+    changed = true;
     if (FS.isDir(entry.mode)) {
-      FS.mkdirTree(path, entry.mode);
+      if (!local.has(path)) FS.mkdir(path, entry.mode);
     } else {
       FS.writeFile(path, entry.contents);
       FS.chmod(path, entry.mode);
     }
     FS.utime(path, entry.timestamp, entry.timestamp);
   }
-  for (const path of [...local.keys()].sort().reverse()) {
-    if (stored.has(path)) continue;
+  for (const path of paths.reverse()) {
+    if (stored.get(path) !== undefined || !local.has(path)) continue;
+    changed = true;
     if (FS.isDir(local.get(path).mode)) {
       FS.rmdir(path);
     } else {
       FS.unlink(path);
     }
   }
+  for (const [path, entry] of stored) {
+    if (entry === undefined) {
+      known.delete(path);
+    } else {
+      known.set(path, entry);
+    }
+  }
+  return changed;
 }
+
+// Makes the folder hold what the store holds.
+async function restore(mod) {
+  const stored = await storedEntries(await database());
+  for (const path of localEntries(mod).keys()) {
+    if (!stored.has(path)) stored.set(path, undefined);
+  }
+  kept.set(mod, new Map());
+  bring(mod, stored);
+}
+
+// The module whose folder follows the other tabs' changes (the page's
+// current run), and what to tell when they change it.
+let following = null;
+
+// Brings what other tabs changed at `paths` (every path when null) into the
+// followed folder; a file the program has changed and not yet kept stays
+// as it is, since its keep comes next.
+async function follow(paths) {
+  if (following === null) return;
+  const { mod, changed } = following;
+  try {
+    const db = await database();
+    const stored = await storedEntries(db, paths);
+    const known = kept.get(mod);
+    const local = localEntries(mod);
+    if (paths === null) {
+      for (const path of new Set([...known.keys(), ...local.keys()])) {
+        if (!stored.has(path)) stored.set(path, undefined);
+      }
+    }
+    for (const path of [...stored.keys()]) {
+      if (!sameEntry(local.get(path), known.get(path))) stored.delete(path);
+    }
+    if (following?.mod === mod && bring(mod, stored)) changed();
+  } catch (error) {
+    // The store is out of reach: the folder stays as it is, and the next
+    // keep says whether the store takes it.
+  }
+}
+news?.addEventListener('message', (event) => follow(event.data));
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'visible') follow(null);
+});
 
 // Makes the store hold what the folder holds: 0 when kept, 1 when the store
 // is full, 2 when it failed otherwise (the folder is then as the store is).
 export async function keep(mod) {
   let outcome;
   try {
-    const db = await database(mod);
+    const db = await database();
     const known = kept.get(mod);
     const local = localEntries(mod);
+    const changed = [];
     outcome = await new Promise((resolve) => {
       const tx = db.transaction([storeName], 'readwrite');
       const store = tx.objectStore(storeName);
       try {
         for (const [path, entry] of local) {
-          if (!sameEntry(entry, known.get(path))) store.put(entry, path);
+          if (!sameEntry(entry, known.get(path))) {
+            store.put(entry, path);
+            changed.push(path);
+          }
         }
         for (const path of known.keys()) {
-          if (!local.has(path)) store.delete(path);
+          if (!local.has(path)) {
+            store.delete(path);
+            changed.push(path);
+          }
         }
       } catch (error) {
         tx.abort();
       }
       tx.oncomplete = () => {
         kept.set(mod, local);
+        if (changed.length > 0) news?.postMessage(changed);
         resolve(0);
       };
       tx.onabort = () => resolve(tx.error && tx.error.name === 'QuotaExceededError' ? 1 : 2);
@@ -132,22 +240,31 @@ export async function keep(mod) {
   return outcome;
 }
 
-// Mounts the game's folder with the files of the store in it and makes it the
-// current folder.
-export async function mount(mod) {
+// Makes the game's folder, with the files of the store in it, the current
+// folder; from then on it follows what other tabs keep, and `changed()` is
+// called when they change it.
+export async function mount(mod, changed) {
   const { FS } = mod;
   FS.mkdir(folder);
-  FS.mount(FS.filesystems.MEMFS, {}, folder);
   await restore(mod);
   FS.chdir(folder);
+  following = { mod, changed };
+}
+
+// The game's files, by name as a directory listing sorts them, each with its
+// size in bytes and the time it was last written (milliseconds), read at one
+// moment.
+export function entries(mod) {
+  const { FS } = mod;
+  return FS.readdir(folder).sort().flatMap((name) => {
+    const stat = FS.stat(`${folder}/${name}`);
+    return name.startsWith('.') || !FS.isFile(stat.mode) ? [] : [{ name, size: stat.size, modified: stat.mtime.getTime() }];
+  });
 }
 
 // The names of the game's files, as a directory listing shows them.
 export function list(mod) {
-  const { FS } = mod;
-  return FS.readdir(folder)
-    .filter((name) => !name.startsWith('.') && FS.isFile(FS.stat(`${folder}/${name}`).mode))
-    .sort();
+  return entries(mod).map(({ name }) => name);
 }
 
 export function read(mod, name) {

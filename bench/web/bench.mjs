@@ -16,15 +16,12 @@
 // when the game's days ran through it (an event's box stops them, and a
 // window without its weekly steps would be cheap).
 //
-//   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR [--webgl]
+//   bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR
 //
 // TERMINAL_TABLE is what velmor_bench printed, its notes included: the page
 // plays under the same frozen time of day, and the terminal edition's
 // play-idle bytes per second are the figure the page's are held to.
-// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm. --webgl also
-// measures the page with the widget's own WebGL renderer in place of the
-// page's canvas (webgl_renderer.js), against a floor of its own, and holds
-// both pictures to the buffer; it sets no target.
+// NAIVE_MODULE_DIR holds the naive velmor.js and velmor.wasm.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -35,14 +32,12 @@ import { gzipSync } from 'node:zlib';
 import {
   longWait, openSession, reachMainMenu, siteDir, sourceDir, startNewGame, viewport,
 } from '../../web/tests/harness.js';
-import { checkPicture } from '../../web/tests/picture.js';
 
-const [terminalTable, naiveDir, option] = process.argv.slice(2);
-if (!terminalTable || !naiveDir || (option !== undefined && option !== '--webgl')) {
-  console.error('usage: bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR [--webgl]');
+const [terminalTable, naiveDir, ...rest] = process.argv.slice(2);
+if (!terminalTable || !naiveDir || rest.length > 0) {
+  console.error('usage: bench.mjs TERMINAL_TABLE NAIVE_MODULE_DIR');
   process.exit(2);
 }
-const withWebgl = option === '--webgl';
 // Two game weeks of a day a second: any 14 days in a row hold two weekly steps.
 const windowDays = 14;
 const idleSeconds = windowDays;
@@ -95,11 +90,11 @@ function cpuSpent(before, after) {
 
 // Probes in the page before its scripts: timer callbacks run, animation
 // frames, and (once the page's object is there) the bytes written into the
-// widget, its renders, and key events.
+// terminal, its renders, and key events.
 function probes() {
   window.bench = {
     timers: 0, frames: 0, bytes: 0, latencies: [], key: null, firstFrame: null, startAt: null, lastWrite: null,
-    writes: [], // [when, bytes] of every write into the widget
+    writes: [], // [when, bytes] of every write into the terminal
     // The game's days since its start, from the calendar on its screen; null
     // where it shows none.
     day() {
@@ -176,7 +171,7 @@ async function pageMetrics(cdp) {
 }
 
 // CPU of the whole browser, the page's task and script time, timer
-// wake-ups, bytes into the widget and the game's days, over the idle time;
+// wake-ups, bytes into the terminal and the game's days, over the idle time;
 // and the bytes over the terminal part's shorter idle phase from the same
 // start, which hold the same game days as that phase.
 async function measureIdle(session, page) {
@@ -276,7 +271,7 @@ async function measurePlay(session, game) {
 // The picture's size in CSS pixels, for the floor.
 function pictureSize(page) {
   return page.evaluate(() => {
-    const box = window.velmor.term.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const box = window.velmor.term.element.getBoundingClientRect();
     return { width: box.width, height: box.height };
   });
 }
@@ -409,21 +404,6 @@ function variantSite(files) {
   return site;
 }
 
-// The faults of each renderer's picture of the menu and the game screen.
-async function pictureFaults(site, selector) {
-  const session = await openSession({ site, frozenTime });
-  try {
-    const game = await session.newPage();
-    await game.start();
-    await reachMainMenu(game);
-    const menu = await game.page.evaluate(checkPicture, selector);
-    await startNewGame(game);
-    return { menu, play: await game.page.evaluate(checkPicture, selector) };
-  } finally {
-    await session.close();
-  }
-}
-
 // The terminal run's frozen time of day ("2026-01-01 12:00:00.52") for the
 // page's clock, so that both play the same quiet days.
 function terminalFrozenTime() {
@@ -457,23 +437,6 @@ try {
 } finally {
   rmSync(naive, { recursive: true, force: true });
 }
-let webgl = null;
-if (withWebgl) {
-  console.error('browser: the widget\'s WebGL renderer');
-  const site = variantSite({
-    'grid_renderer.js': join(here, 'webgl_renderer.js'),
-    'xterm/addon-webgl.mjs': join(sourceDir, 'web', 'node_modules', '@xterm', 'addon-webgl', 'lib', 'addon-webgl.mjs'),
-  });
-  try {
-    webgl = {
-      measured: await measureGameAndFloor(site),
-      pictures: await pictureFaults(site, '.xterm-screen canvas:not(.xterm-link-layer)'),
-      ours: await pictureFaults(siteDir, '.velmor-grid'),
-    };
-  } finally {
-    rmSync(site, { recursive: true, force: true });
-  }
-}
 console.error('browser: cold load');
 const cold = await coldLoad();
 
@@ -501,7 +464,7 @@ const f = (value, digits) => (value === undefined || Number.isNaN(value) ? '-' :
 console.log(`\nBrowser edition in headless Chromium at ${viewport.width}x${viewport.height}: idle windows of ${idleSeconds} s `
   + `(two game weeks); play and the floor alternate in one browser,`);
 console.log(`each window on a fresh page, the game's over its first two weeks; latency over ${keyCount} keys ("6"), from the`);
-console.log('key event to the widget\'s next render;');
+console.log('key event to the terminal\'s next render;');
 console.log('memory is wasm memory + JS heap after play.\n');
 console.log('| scenario   | page                              | CPU %  | task ms/s | script ms/s | wake-ups/s | bytes/s | key med ms | key max ms | memory MiB |');
 console.log('|------------|-----------------------------------|--------|-----------|-------------|------------|---------|------------|------------|------------|');
@@ -518,21 +481,7 @@ measured.plays.forEach((p, i) => {
   console.log(`| ${i + 1} | ${f(fl.task, 2)} | ${f(fl.cpu, 2)} | ${f(p.task, 2)} | ${f(p.cpu, 2)} |`);
 });
 console.log(`\nCold load: ${cold.files} files, ${f(cold.total, 1)} KiB as gzip from a static host; `
-  + `the module, scripts, font and widget ${f(cold.core, 1)} KiB. Navigation to the first frame: ${f(firstFrame, 0)} ms.`);
-
-if (webgl) {
-  const theirs = meanOf(webgl.measured.plays);
-  const theirFloor = meanOf(webgl.measured.floors);
-  const faults = (p) => `${p.menu.faultCount} + ${p.play.faultCount}`;
-  console.log('\nRenderers side by side: play idle against the floor of the same browser, and the cells (or joins) of the');
-  console.log('menu + the game screen whose pixels break the picture\'s rules (web/tests/picture.js), of about 1200 box glyphs.\n');
-  console.log('| renderer | task ms/s | floor | x floor | CPU % | floor | x floor | picture faults |');
-  console.log('|---|---|---|---|---|---|---|---|');
-  console.log(`| the page's canvas (grid_renderer.js) | ${f(play.task, 2)} | ${f(floor.task, 2)} | ${f(play.task / floor.task, 2)} | `
-    + `${f(play.cpu, 2)} | ${f(floor.cpu, 2)} | ${f(play.cpu / floor.cpu, 2)} | ${faults(webgl.ours)} |`);
-  console.log(`| the widget's WebGL addon | ${f(theirs.task, 2)} | ${f(theirFloor.task, 2)} | ${f(theirs.task / theirFloor.task, 2)} | `
-    + `${f(theirs.cpu, 2)} | ${f(theirFloor.cpu, 2)} | ${f(theirs.cpu / theirFloor.cpu, 2)} | ${faults(webgl.pictures)} |`);
-}
+  + `the module, scripts, font and terminal parser ${f(cold.core, 1)} KiB. Navigation to the first frame: ${f(firstFrame, 0)} ms.`);
 
 const terminalBytes = terminalPlayBytes();
 const allWindows = measured.plays.length === rounds;
@@ -551,12 +500,12 @@ const targets = [
   ['play idle: task time against the naive module', `< naive/3 = ${f(naivePlay.task / 3, 2)} ms/s`, `${f(play.task, 2)} ms/s`,
     allWindows && play.task < naivePlay.task / 3],
   ['play idle: wake-ups', '<= 2/s', `${f(play.wakeUps, 1)}/s`, allWindows && play.wakeUps <= 2],
-  [`play idle: bytes into the widget over the terminal part's first ${terminalIdleSeconds} s`,
+  [`play idle: bytes into the terminal over the terminal part's first ${terminalIdleSeconds} s`,
     `terminal edition's ${f(terminalBytes, 0)}/s (+-10 %, +-2)`, `${f(play.terminalPhaseBytes, 0)}/s`,
     allWindows && Math.abs(play.terminalPhaseBytes - terminalBytes) <= Math.max(2, 0.1 * terminalBytes)],
   ['key latency: median', '< 16 ms', `${f(play.latency.median, 2)} ms (${keysSeen})`, latencyMet(16, play.latency?.median)],
   ['key latency: maximum', '< 50 ms', `${f(play.latency.max, 2)} ms (${keysSeen})`, latencyMet(50, play.latency?.max)],
-  ['cold load, gzip', '<= 400 KiB (module, scripts, font, widget)', `${f(cold.core, 1)} KiB`, cold.core <= 400],
+  ['cold load, gzip', '<= 400 KiB (module, scripts, font, terminal parser)', `${f(cold.core, 1)} KiB`, cold.core <= 400],
   ['navigation to first frame', '< 1000 ms', `${f(firstFrame, 0)} ms`, firstFrame < 1000],
   ['wasm memory + JS heap', '<= 32 MiB', `${f(play.memory.wasm + play.memory.heap, 1)} MiB`,
     play.memory.wasm + play.memory.heap <= 32],

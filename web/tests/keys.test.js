@@ -130,7 +130,7 @@ test('in play the page key takes the focus to the page\'s controls, and the page
   assert.equal(await focused(page), 'sound-switch', 'from the keyboard the focus stays');
   assert.deepEqual(await page.evaluate(() => window.keyData), []);
   // Back to the terminal, and the game takes its keys again.
-  await page.focus('.xterm-helper-textarea');
+  await page.focus('.velmor-input');
   await game.press('e');
   await game.waitForText(11, 2, ' 6 ');
 });

@@ -192,7 +192,7 @@ test('a choice made in play waits for the next start, and the status line says s
     assert.equal(await statusText(page), 'F9 — к кнопкам страницы');
     await page.keyboard.press('ArrowDown');
 
-    await page.focus('.xterm-helper-textarea');
+    await page.focus('.velmor-input');
     await game.press('Escape');
     assert.equal(await game.ended(), 0);
     assert.equal(await page.$eval('#start', (button) => button.textContent), 'Play again');
@@ -211,7 +211,7 @@ const barShape = (page) => page.evaluate(() => {
     const r = element.getBoundingClientRect();
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
   };
-  const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+  const screen = document.querySelector('#terminal .velmor-screen').getBoundingClientRect();
   const controls = [...document.querySelectorAll(
     '#controls button, #controls summary, #controls .switch, #controls select, #welcome #start')].filter(shown);
   return {

@@ -66,7 +66,7 @@ test('the first page shows the game\'s name, its title as drawn, and a Start tha
   assert.equal(await page.$eval('#welcome', (welcome) => welcome.hidden), true);
 });
 
-test('the widget paints with the VGA palette in its own colour order', async () => {
+test('the terminal paints with the VGA palette in the ANSI colours\' order', async () => {
   const game = await session.newPage();
   const theme = await game.page.evaluate(() => window.velmor.term.options.theme);
   const ansi = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
@@ -79,6 +79,24 @@ test('the widget paints with the VGA palette in its own colour order', async () 
   });
   assert.equal(theme.foreground.toUpperCase(), vgaPalette[7]);
   assert.equal(theme.background.toUpperCase(), vgaPalette[0]);
+  // Text in the ANSI colours shows them: a full block in bright yellow (PC
+  // 14), a blank on red (PC 4), and one in the terminal's own colours.
+  const shown = await game.page.evaluate(() => new Promise((resolve) => {
+    const term = window.velmor.term;
+    const done = term.onRender(() => {
+      done.dispose();
+      const grid = document.querySelector('.velmor-grid');
+      const cellW = grid.width / term.cols;
+      const cellH = grid.height / term.rows;
+      const pixels = grid.getContext('2d').getImageData(0, 0, grid.width, grid.height).data;
+      resolve([0, 1, 2].map((column) => {
+        const i = 4 * (Math.floor(cellH / 2) * grid.width + Math.floor((column + 0.5) * cellW));
+        return `#${[0, 1, 2].map((k) => pixels[i + k].toString(16).padStart(2, '0')).join('')}`.toUpperCase();
+      }));
+    });
+    term.write('\x1b[H\x1b[93m\u2588\x1b[41m \x1b[0m ');
+  }));
+  assert.deepEqual(shown, [vgaPalette[14], vgaPalette[4], vgaPalette[0]]);
 });
 
 test('the page speaks Russian to a Russian browser and English to any other', async () => {

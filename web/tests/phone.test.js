@@ -33,7 +33,7 @@ const layout = (page) => page.evaluate(() => {
   };
   const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
   const term = window.velmor.term;
-  const screen = box(document.querySelector('#terminal .xterm-screen'));
+  const screen = box(document.querySelector('#terminal .velmor-screen'));
   return {
     mode: document.querySelector('main').dataset.layout,
     view: { width: window.visualViewport.width, height: window.visualViewport.height },
@@ -204,7 +204,7 @@ test('by taps alone: a trade and the guide', async () => {
   // A tap on the terminal gives its input the focus, for the system keyboard.
   await page.evaluate(() => document.activeElement.blur());
   await page.tap('#terminal');
-  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('velmor-input')), true);
   assert.deepEqual(game.errors, []);
 });
 

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The terminal's picture held to the widget's buffer, cell by cell: blanks
-// in their background alone, glyphs in their two colours, the box-drawing
-// and block glyphs crisp and joined to their neighbours across every cell
-// edge. The renderer's test holds the page's picture to it; the benchmark
-// also holds the widget's own WebGL renderer to it.
+// The terminal's picture held to the terminal's buffer, cell by cell:
+// blanks in their background alone, glyphs in their two colours, the
+// box-drawing and block glyphs crisp and joined to their neighbours across
+// every cell edge. The renderer's test holds the page's picture to it.
 
 // In the page, right after a render of the whole screen: every cell of the
-// buffer against its pixels on the canvas `selector` names (copied at once,
-// as a WebGL canvas keeps its picture only until the frame is shown).
+// buffer against its pixels on the canvas `selector` names (copied at once).
 // Returns the faults found (at most `limit`, one a cell or a join), the box
 // glyphs seen and the joins between them.
 export function checkPicture(selector, limit = 5) {

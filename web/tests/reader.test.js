@@ -43,7 +43,6 @@ test('over a game week the screen reader hears what the game says, the estate on
   await page.click('#reader-switch');
   await game.reload();
   assert.equal(await page.$eval('#reader-switch', (box) => box.checked), true, 'remembered');
-  assert.equal(await page.$('.xterm-accessibility-tree'), null, 'the widget\'s own rows, frames and all, stay out');
   await page.evaluate(() => window.velmor.start());
 
   // The intro's two words, each once, though the game prints them 36000
@@ -111,5 +110,4 @@ test('with the switch off nothing of it is in the page', async () => {
   await reachMainMenu(game);
   await game.waitForScreen(showsMainMenu, 'the menu');
   assert.equal(await game.page.$('#reader'), null);
-  assert.equal(await game.page.$('.xterm-accessibility-tree'), null);
 });

@@ -62,7 +62,7 @@ test('the widget fits the window by its font, keeping 80x25', async () => {
   const game = await session.newPage();
   const page = game.page;
   const measure = () => page.evaluate(() => {
-    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const box = document.querySelector('.velmor-screen').getBoundingClientRect();
     const term = window.velmor.term;
     return { cols: term.cols, rows: term.rows, size: term.options.fontSize, width: box.width, height: box.height };
   });

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
 .PHONY: run test test-builds test-under-load format-check build package clean fuzz soak bench screenshots \
-	quick web web-run web-test format
+	quick web web-run web-test format test-portable
 
 # Playing, packaging and measuring use the build without the tests.
 BUILD := build/play
@@ -44,6 +44,7 @@ test: format-check test-builds
 	ctest --preset default -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory test-portable
 	./scripts/fuzz.sh build/fuzz $(FUZZ_TEST_SECONDS)
 	$(browser_tests)
 
@@ -58,6 +59,19 @@ test-builds:
 	$(call build_preset,asan)
 	$(call build_preset,fuzz)
 	@$(MAKE) --no-print-directory web
+
+# The terminal edition as macOS and the BSDs build it, on this machine: with
+# ALSA's pkg-config module out of sight, so that its tones go through
+# PortAudio or the bell, and with the fallbacks of a system without pipe2 and
+# /proc/self/exe (the portable preset). Only the test programs that link the
+# terminal platform are built and run: the platform's own, the
+# pseudo-terminal ones and the faults'; the others play the headless console,
+# which this build leaves as it is, and the install tests check packaging.
+test-portable:
+	@./scripts/deps.sh test
+	./scripts/pkgconfig-without.sh alsa build/pkgconfig-without-alsa
+	$(call build_preset,portable)
+	ctest --preset portable -j $(JOBS)
 
 # The whole suite of `make test` for ROUNDS rounds pinned to the CPUs
 # LOAD_CPUS with LOAD_JOBS tests at a time, as a small busy machine runs it;

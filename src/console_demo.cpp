@@ -13,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/line_input.h"
 #include "console/terminal/program_main.h"
+#include "console/terminal/system.h"
 #include "console/terminal/terminal.h"
 #include "guide/guide.h"
 
@@ -99,10 +100,15 @@ void tour(Console& con) {
 
 }  // namespace
 
-int main() {
-  return runOnTerminal("DEMO", [](Console& con, RealTerminal& terminal) {
-    const auto here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    terminal.registerProgram(std::string(kGuideCommand), (here / VELMOR_GUIDE_FILE_NAME).string());
+int main(int /*argc*/, char** argv) {
+  const char* argv0 = argv[0];
+  return runOnTerminal("DEMO", [argv0](Console& con, RealTerminal& terminal) {
+    const auto self = executablePath(argv0);
+    if (!self) {
+      raiseError(kPathNotFound);
+    }
+    terminal.registerProgram(std::string(kGuideCommand),
+                             (self->parent_path() / VELMOR_GUIDE_FILE_NAME).string());
     tour(con);
   });
 }

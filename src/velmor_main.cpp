@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/terminal/program_main.h"
+#include "console/terminal/system.h"
 #include "console/terminal/terminal.h"
 #include "estate/estate.h"
 #include "frontend/guide_location.h"
@@ -17,9 +18,10 @@ int main(int argc, char** argv) {
     return *status;
   }
   Game game;
+  const char* argv0 = argv[0];
   return runOnTerminal(kGameModuleName, [&](Console& con, RealTerminal& terminal) {
     // Looked up inside the body, so a failure shows the fatal report.
-    terminal.registerProgram(std::string(kGuideCommand), guideProgramPath());
+    terminal.registerProgram(std::string(kGuideCommand), guideProgramPath(executablePath(argv0)));
     runGame(con, game);
   });
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page reads from the 80x25 screen the program draws: which screen
-// shows (the game screen, the main menu), the texts of its rows without the
-// frame's box-drawing glyphs, and the regions of the game screen (its
-// calendar, the estate's column, the market table, the tax and the message
-// area). Rows and columns count from 1, as the game places its texts.
+// What the screen reader reads from the 80x25 screen the program draws: the
+// texts of its rows without the frame's box-drawing glyphs, and the regions
+// of the game screen (its calendar, the estate's column, the market table,
+// the tax and the message area). Which screen shows is the program's to
+// tell (web/program_state.js). Rows and columns count from 1, as the game
+// places its texts.
 
 // Box drawing, blocks and shades: the frames and the title's big letters.
 const frameGlyphs = /[\u2500-\u259f]/g;
@@ -13,34 +14,15 @@ export function clean(text) {
   return text.replace(frameGlyphs, ' ').replace(/[\s\u00a0]+/g, ' ').trim();
 }
 
-// The 25 rows of the widget's screen as text, 80 characters each; with
-// `only` (row indexes from 0), those rows alone and the others empty.
-export function screenRows(term, only = null) {
+// The 25 rows of the widget's screen as text, 80 characters each.
+export function screenRows(term) {
   const buffer = term.buffer.active;
   const rows = [];
-  for (let y = 0; y < 25; y++) {
-    rows.push(only === null || only.includes(y) ? buffer.getLine(y)?.translateToString(false) ?? '' : '');
-  }
+  for (let y = 0; y < 25; y++) rows.push(buffer.getLine(y)?.translateToString(false) ?? '');
   return rows;
 }
 
-// The rows that tell the game screen and the menu (isGameScreen, isMenu).
-export const telltaleRows = [0, 2, 15];
-
 const part = (rows, row, first, last) => rows[row - 1].slice(first - 1, last);
-
-// The game screen's frame, the same in every language: its top border across
-// the estate column and the market table, and the line under their headings.
-export function isGameScreen(rows) {
-  return rows[0].startsWith('╔══════════════════════════╦═══════════╤')
-    && rows[2].startsWith('╠══════════════════════════╬═══════════╪');
-}
-
-// The main menu (and the title before it) in every language: the title's
-// frame closes on row 16, above the menu's heading.
-export function isMenu(rows) {
-  return rows[15].startsWith(`   ╚${'═'.repeat(72)}╝`);
-}
 
 // The message area of the game screen: the subject after its caption, then
 // the body rows, where the prompts and what is typed at them show too.

@@ -6,14 +6,15 @@
 // writes.
 //
 // The other modules of the page take what they need from `velmor`, which
-// tells them when the program runs and ends and when a game is in play, and
-// keeps the files of the game's store; `window.velmor` is the same object,
-// for tests and tools.
-import { isGameScreen, isMenu, screenRows, telltaleRows } from './game_screen.js';
+// tells them when the program runs and ends, what it waits for, when a game
+// is in play and what the program says of the player's doings (as the
+// program tells them: web/program_state.js), and keeps the files of the
+// game's store; `window.velmor` is the same object, for tests and tools.
 import { menuWords } from './game_languages.js';
 import { ansiNames, brightName } from './grid_renderer.js';
 import { gameLanguage, refusedLanguage } from './language.js';
 import { vgaPalette } from './palette.js';
+import { followProgram, waitsForEscAlone } from './program_state.js';
 import * as store from './store.js';
 import { createTerminal } from './terminal.js';
 import { labelled, word } from './words.js';
@@ -76,17 +77,20 @@ function isGameKey(event) {
   return event.ctrlKey && ['w', 'W', 'c', 'C'].includes(event.key);
 }
 
+// Touch alone, with no keyboard to press the page's keys with.
+export const touchOnly = window.matchMedia('(hover: none) and (pointer: coarse)');
+
 // ---------------------------------------------------------------------------
-// The page's object: events `running` and `ended` (the program's), `files`
-// (the store changed, here or in another tab), `reader` (the switch turned)
-// and `read` (the read key).
+// The page's object: events `running` and `ended` (the program's), `wait`
+// and `news` (web/program_state.js), `files` (the store changed, here or in
+// another tab), `reader` (the switch turned) and `read` (the read key).
 
 let running = false;
-let inPlay = false;
 // The game's language as the page started it (null when the caller gave the
 // program a command line of its own).
 let runLanguage = null;
 export const velmor = new EventTarget();
+const program = followProgram(velmor);
 
 function tell(type) {
   velmor.dispatchEvent(new Event(type));
@@ -128,7 +132,7 @@ let wake = null;
 
 const host = {
   write(bytes) {
-    term.write(bytes);
+    term.write(bytes, program.written());
   },
   keyByteCount() {
     return keyBytes.length;
@@ -183,6 +187,7 @@ const host = {
   ended(status) {
     current.settle(status);
   },
+  ...program.host,
 };
 
 term.onData((data) => {
@@ -196,24 +201,10 @@ term.onBell(() => {
   setTimeout(() => terminalBox.classList.remove('bell'), 100);
 });
 
-// A game is in play from the moment its screen shows until the program is
-// back at its menu or has ended; the guide and the game's messages come in
-// between without leaving it.
-function followPlay() {
-  if (!running) {
-    inPlay = false;
-    return;
-  }
-  // Every write of the program comes here, a game day's too: three rows
-  // tell the screens apart.
-  const rows = screenRows(term, telltaleRows);
-  inPlay = isGameScreen(rows) || (inPlay && !isMenu(rows));
-}
-term.onWriteParsed(followPlay);
-
-// Leaving the page loses a game in play: the browser asks first.
+// Leaving the page loses a game in play, as the program says: the browser
+// asks first.
 window.addEventListener('beforeunload', (event) => {
-  if (!inPlay) return;
+  if (!program.state.inPlay) return;
   event.preventDefault();
   event.returnValue = '';
 });
@@ -225,7 +216,7 @@ window.addEventListener('beforeunload', (event) => {
 function stopped(run) {
   run.over = true;
   running = false;
-  followPlay();
+  program.ended();
   tell('ended');
 }
 
@@ -284,13 +275,18 @@ function refusal() {
   return word('unknownLanguage', refusedLanguage, word('languageName', gameLanguage));
 }
 
-// While the program runs the status line says how to reach the page.
-// A language chosen meanwhile waits for the next start, and the line says so.
+// While the program runs the status line says how to reach the page, where
+// there is a keyboard to do so, and that only Esc closes a message. A
+// language chosen meanwhile waits for the next start, and the line says so.
 export function showPlayHint() {
   if (!running) return;
   say(() => {
-    const hints = [word('inPlay', leaveKey)];
-    if (velmor.screenReader) hints.push(word('readerKeys', readKey));
+    const hints = [];
+    if (waitsForEscAlone(program.state.wait)) hints.push(word('escCloses'));
+    if (!touchOnly.matches) {
+      hints.push(word('inPlay', leaveKey));
+      if (velmor.screenReader) hints.push(word('readerKeys', readKey));
+    }
     if (runLanguage !== null && runLanguage !== gameLanguage) {
       hints.push(word('languageAtNextStart', word('languageName', gameLanguage)));
     }
@@ -425,9 +421,13 @@ Object.assign(velmor, {
   // The screen reader switch (web/options.js).
   screenReader: false,
 });
+velmor.addEventListener('wait', showPlayHint);
+touchOnly.addEventListener('change', showPlayHint);
 Object.defineProperties(velmor, {
   running: { get: () => running },
-  inPlay: { get: () => inPlay },
+  inPlay: { get: () => program.state.inPlay },
+  wait: { get: () => program.state.wait },
+  showsGame: { get: () => program.state.showsGame },
   firstLoadSettled: { get: () => firstLoadSettled },
   // The program's exit status, once the run has ended.
   ended: { get: () => current.ended },

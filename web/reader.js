@@ -5,11 +5,13 @@
 // - Spoken: the texts that appear (messages, questions, prompts, dialogs,
 //   menus), each once however often the game draws it again, and what is
 //   typed at a prompt as it is typed. On the game screen only its message
-//   area speaks, so the days and the market's numbers stay quiet.
+//   area speaks, so the days and the market's numbers stay quiet; what the
+//   program says of a trade, an order or the tax step (its `news`, which the
+//   screen shows only in its numbers or not at all) is spoken as it is said.
 // - On demand (the page's read key): the game screen's values with their
 //   captions, or any other screen's rows.
 import { showPlayHint, velmor } from './page.js';
-import { clean, estateReport, isGameScreen, messageArea, screenRows } from './game_screen.js';
+import { clean, estateReport, messageArea, screenRows } from './game_screen.js';
 import { labelled, word } from './words.js';
 
 const term = velmor.term;
@@ -37,7 +39,7 @@ function speak(lines) {
 
 // What may be spoken on a screen, by place.
 function spokenTexts(rows) {
-  if (isGameScreen(rows)) return messageArea(rows).map((text, i) => [`message ${i}`, text]);
+  if (velmor.showsGame) return messageArea(rows).map((text, i) => [`message ${i}`, text]);
   return rows.map((row, i) => [`row ${i}`, clean(row)]);
 }
 
@@ -49,7 +51,7 @@ function follow() {
   const rows = screenRows(term);
   const lines = [];
   // Entering the game screen: the day it shows, once its numbers are there.
-  if (!isGameScreen(rows)) {
+  if (!velmor.showsGame) {
     dayTold = false;
   } else if (!dayTold && /\d/.test(estateReport(rows)[0])) {
     lines.push(estateReport(rows)[0]);
@@ -77,7 +79,7 @@ function follow() {
 function readOut() {
   if (!velmor.screenReader) return;
   const rows = screenRows(term);
-  speak(isGameScreen(rows) ? estateReport(rows) : rows.map(clean).filter((row) => row !== ''));
+  speak(velmor.showsGame ? estateReport(rows) : rows.map(clean).filter((row) => row !== ''));
 }
 
 let watch = null;
@@ -111,4 +113,7 @@ followLanguage();
 velmor.addEventListener('running', followLanguage);
 velmor.addEventListener('reader', apply);
 velmor.addEventListener('read', readOut);
+velmor.addEventListener('news', (event) => {
+  if (velmor.screenReader) speak([event.detail]);
+});
 apply();

@@ -24,7 +24,7 @@ const sources = {
   // TRANSLATORS: The first page, under the game's name: what the game is.
   tagline: TX('Поместье, которым нужно править ради монет, земли и людей: текстовая экономическая стратегия.'),
   // TRANSLATORS: The first page: the alt text of the title's picture. {menu} is the word under the picture's numeral, in the game's language.
-  pictureAlt: TX('Заставка игры: VELMOR 2 в красной рамке, под ней {menu}'),
+  pictureAlt: TX('Заставка игры: VELMOR 2 в красной рамке, под ней МЕНЮ'),
   // TRANSLATORS: The status line under the terminal while the game loads.
   loading: TX('Загрузка…'),
   // TRANSLATORS: The status line once the game can start.
@@ -43,6 +43,12 @@ const sources = {
   inPlay: TX('{leave} — к кнопкам страницы'),
   // TRANSLATORS: The line under the terminal with the screen reader on; {read} is the key that reads the screen.
   readerKeys: TX('{read} — прочитать экран'),
+  // TRANSLATORS: The line under the terminal while a message of the game waits for Esc.
+  escCloses: TX('Сообщение закрывает Esc; до этого игра не принимает других клавиш.'),
+  // TRANSLATORS: For screen readers: the phone's button that brings up the system keyboard.
+  keyboard: TX('Клавиатура'),
+  // TRANSLATORS: For screen readers: the phone's button that reads the screen (F8).
+  readOut: TX('Прочитать экран'),
   // TRANSLATORS: The Sound switch among the page's controls.
   sound: TX('Звук'),
   // TRANSLATORS: The Screen reader switch among the page's controls.

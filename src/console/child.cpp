@@ -19,6 +19,9 @@ void runChild(Console& con, std::string_view command, SourceLocation where) {
   flush(con);
   const ChildOutcome outcome = con.platform->runChild(std::string(command));
   con.mark = CursorMark::Hidden;
+  // The child told the host what it waited for: the program's own wait is
+  // told again as it next looks for a key.
+  con.toldWait.reset();
   switch (outcome.status) {
     case ChildOutcome::Status::Ran:
       break;

@@ -7,6 +7,7 @@
 // files.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include "console/source_location.h"
@@ -56,6 +57,11 @@ struct Console {
   Generator generator;
   TextFile file;                // file number 1
   std::string_view moduleName;  // the program's, in its fatal error report
+
+  // What the host has been told (console/telling.h).
+  KeyWait wait;                     // what the program waits for now
+  std::optional<KeyWait> toldWait;  // none: not yet told, or told over by a child program
+  bool unsavedWork = false;
 };
 
 void clearScreen(Console& con);

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/keyboard.h"
+#include "console/telling.h"
 #include "console/text_file.h"
 
 namespace {
@@ -51,6 +52,9 @@ std::string location(std::string_view module, const ErrorSite& site) {
 // prompt waits for one fresh key, and the screen is left as it stands.
 void closeAndWaitForKey(Console& con) {
   abandonFiles(con);
+  // The program ends after this key: nothing of it is left to lose.
+  holdUnsavedWork(con, false);
+  const Awaiting anyKey{con, KeyWait{}};
   lineEnd(con);
   writeChars(con, "Hit any key to return to system"_cp);
   discardTypeAhead(con);

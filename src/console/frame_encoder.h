@@ -76,6 +76,9 @@ struct CursorReport {
   int row = 0;
   int column = 0;
 };
+// Where leavingBytes leaves the cursor whenever the view is known: the start
+// of row 25.
+inline constexpr CursorReport kLeftCursor{kRows, 1};
 // Removes the first complete report from `bytes` and returns it; the other
 // bytes stay, in order, as typed keys.
 std::optional<CursorReport> takeCursorReport(std::string& bytes);

@@ -42,6 +42,10 @@ class HeadlessPlatform : public Platform {
   std::error_code keepFailure;  // what keepFiles answers: a store that cannot keep the files
   Grid presentedCells{};
   ScreenCursor presentedCursor{};
+  // What the program told its host, in the order told.
+  std::vector<KeyWait> waits;
+  std::vector<bool> unsavedWork;
+  std::vector<std::string> announcements;  // code page 866
 
   void present(const Grid& cells, const ScreenCursor& cursor) override;
   std::string readKeyBytes(std::optional<Duration> timeout) override;
@@ -52,6 +56,9 @@ class HeadlessPlatform : public Platform {
   void bell() override { ++bells; }
   ChildOutcome runChild(const std::string& command) override;
   std::error_code keepFiles() override { return keepFailure; }
+  void expect(const KeyWait& wait) override { waits.push_back(wait); }
+  void holdUnsavedWork(bool holds) override { unsavedWork.push_back(holds); }
+  void announce(std::string_view text) override { announcements.emplace_back(text); }
 
   void advance(Duration d) { now_ += d; }
 

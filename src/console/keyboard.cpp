@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/error.h"
+#include "console/telling.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void readInput(Console& con, std::optional<Duration> timeout) {
 }  // namespace
 
 std::string pollKey(Console& con) {
+  tellWait(con);
   flush(con);
   readInput(con, Duration::zero());
   auto& queue = con.keyboard.typeAhead;
@@ -65,6 +67,7 @@ std::string nextKey(Console& con) {
 }
 
 bool waitForKey(Console& con, std::optional<TimePoint> deadline) {
+  tellWait(con);
   flush(con);
   while (con.keyboard.typeAhead.empty()) {
     const TimePoint now = con.platform->now();

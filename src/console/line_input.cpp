@@ -10,6 +10,7 @@
 #include "console/cp866.h"
 #include "console/keyboard.h"
 #include "console/number_text.h"
+#include "console/telling.h"
 #include "console/tone.h"
 
 namespace {
@@ -296,6 +297,7 @@ void rejectLine(Console& con, NumberConversion::Result why) {
 }  // namespace
 
 float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMark) {
+  const Awaiting awaiting{con, KeyWait{KeyWait::Kind::NumberLine, {}}};
   for (;;) {
     writePrompt(con, prompt, questionMark);
     const NumberConversion number = convertNumberLine(readLine(con));
@@ -307,6 +309,7 @@ float inputNumber(Console& con, std::string_view prompt, QuestionMark questionMa
 }
 
 std::string inputText(Console& con, std::string_view prompt, QuestionMark questionMark) {
+  const Awaiting awaiting{con, KeyWait{KeyWait::Kind::TextLine, {}}};
   for (;;) {
     writePrompt(con, prompt, questionMark);
     if (auto text = convertTextLine(readLine(con))) {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -29,6 +31,15 @@ struct ScreenCursor {
   int column = 1;  // 1-80 (a pending column 81 shows in column 80)
   CursorMark mark = CursorMark::Hidden;
   bool operator==(const ScreenCursor&) const = default;
+};
+
+// What the program waits for, in the console's own terms: any key, one of
+// the keys it names (key texts, as the keyboard gives them), or a line that
+// it converts to a number or takes as a text.
+struct KeyWait {
+  enum class Kind { AnyKey, KeyFromSet, NumberLine, TextLine } kind = Kind::AnyKey;
+  std::vector<std::string> keys;  // those of a KeyFromSet
+  bool operator==(const KeyWait&) const = default;
 };
 
 using Duration = std::chrono::nanoseconds;
@@ -87,4 +98,17 @@ class Platform {
   // store. Makes the files as they now stand outlast the program; on a
   // failure they are again as they were last kept.
   virtual std::error_code keepFiles() = 0;
+
+  // What the program tells its host beyond the picture, for a host that
+  // offers the player keys of its own or speaks for the screen (the page's
+  // key buttons and screen reader). A terminal shows the picture alone and
+  // ignores them. Each is told when it changes.
+  // What the program now waits for.
+  virtual void expect(const KeyWait& /*wait*/) {}
+  // Whether the program holds work that leaving it now would lose.
+  virtual void holdUnsavedWork(bool /*holds*/) {}
+  // A sentence for the player about what just happened, which the screen
+  // shows only in passing or not at all (code page 866, in the program's
+  // language).
+  virtual void announce(std::string_view /*text*/) {}
 };

@@ -30,10 +30,25 @@ enum class Order { PlantPotatoes, PlantGrain, DismissWarrior, DismissWarriors, C
 using Command = std::variant<Trade, Order>;
 
 enum class Verdict {
-  Refused,
-  AskAmount,  // the checks before the quantity prompt passed
   Allowed,
+  AskAmount,  // the checks before the quantity prompt passed
+  // Refused, by the first check that failed:
+  TooFewCoins,        // the price is more than the coins
+  NotInStock,         // the market has too few of the good
+  NotHeld,            // the estate has too few of what it would give: goods, seed, warriors
+  TooLittleFreeLand,  // land is sold and planted only where nothing grows
+  WorkersNeeded,      // the planted land needs more hands than would be left
+  CropGrowing,        // one crop of a kind grows at a time
+  CampaignUnderWay,
 };
+
+constexpr bool isRefusal(Verdict verdict) {
+  return verdict != Verdict::Allowed && verdict != Verdict::AskAmount;
+}
+
+bool isPurchase(Deal deal);
+// What a trade moves: 1, 10 or the typed amount.
+float quantityOf(Deal deal, float typed);
 
 // Without `amount`, the checks that come before the quantity prompt, which
 // are all the checks of a command that asks for no amount; with the typed

@@ -48,20 +48,20 @@ float harvestWeekAfter(float week) {
 // amounts included: the rules hold for any number the prompt reads.
 Verdict checkPlanting(const Estate& estate, const Crop& crop, float freeLand, std::optional<float> amount) {
   if (estate.*crop.harvestWeek > 0) {
-    return Verdict::Refused;
+    return Verdict::CropGrowing;
   }
   if (!amount) {
     return Verdict::AskAmount;
   }
   if (*amount > estate.*crop.seed) {
-    return Verdict::Refused;
+    return Verdict::NotHeld;
   }
   if (*amount > freeLand) {
-    return Verdict::Refused;
+    return Verdict::TooLittleFreeLand;
   }
   // Both crops together may cover no more sotkas than slaves and inhabitants.
   if (Wide{*amount} - estate.inhabitants + estate.*crop.otherPlanted > estate.slaves) {
-    return Verdict::Refused;
+    return Verdict::WorkersNeeded;
   }
   return Verdict::Allowed;
 }
@@ -77,13 +77,13 @@ void plant(Estate& estate, const Crop& crop, float amount) {
 
 Verdict checkDismissing(const Estate& estate, std::optional<float> amount) {
   if (estate.warriors == 0) {
-    return Verdict::Refused;
+    return Verdict::NotHeld;
   }
   if (!amount) {
     return Verdict::AskAmount;
   }
   if (*amount > estate.warriors) {
-    return Verdict::Refused;
+    return Verdict::NotHeld;
   }
   return Verdict::Allowed;
 }
@@ -122,13 +122,13 @@ Verdict checkCommand(const Estate& estate, Order order, float freeLand, std::opt
     case Order::PlantGrain:
       return checkPlanting(estate, cropOf(order), freeLand, amount);
     case Order::DismissWarrior:
-      return estate.warriors == 0 ? Verdict::Refused : Verdict::Allowed;
+      return estate.warriors == 0 ? Verdict::NotHeld : Verdict::Allowed;
     case Order::DismissWarriors:
       return checkDismissing(estate, amount);
     case Order::Campaign:
       // The campaign needs no warriors and costs nothing; only a campaign
       // under way is refused.
-      return estate.armyOnCampaign == 1 ? Verdict::Refused : Verdict::Allowed;
+      return estate.armyOnCampaign == 1 ? Verdict::CampaignUnderWay : Verdict::Allowed;
     case Order::StepTaxRate:
       break;
   }

@@ -53,6 +53,97 @@ bool soldIntoStock(Trade trade) {
   return trade == Trade{Good::Grain, Deal::SellTen} || trade == Trade{Good::Land, Deal::SellTen};
 }
 
+Verdict checkBuyOne(const Estate& estate, const Holding& h) {
+  if (estate.*h.price > estate.coins) {
+    return Verdict::TooFewCoins;
+  }
+  if (estate.*h.stock == 0) {
+    return Verdict::NotInStock;
+  }
+  return Verdict::Allowed;
+}
+
+Verdict checkBuyTen(const Estate& estate, Trade trade, const Holding& h) {
+  if (Wide{estate.*h.price} * 10 > estate.coins) {
+    return Verdict::TooFewCoins;
+  }
+  const float stock = estate.*h.stock;
+  if (takenFromStock(trade) ? 10 > stock : stock == 0) {
+    return Verdict::NotInStock;
+  }
+  return Verdict::Allowed;
+}
+
+Verdict checkBuyTyped(const Estate& estate, const Holding& h, std::optional<float> amount) {
+  if (estate.*h.price > estate.coins) {
+    return Verdict::TooFewCoins;
+  }
+  if (!amount) {
+    return Verdict::AskAmount;
+  }
+  if (*amount > estate.*h.stock) {
+    return Verdict::NotInStock;
+  }
+  if (Wide{*amount} * (estate.*h.price) > estate.coins) {
+    return Verdict::TooFewCoins;
+  }
+  return Verdict::Allowed;
+}
+
+// Land is sold only out of the unplanted land; the rest only out of what
+// the estate holds.
+float sellable(const Estate& estate, Trade trade, const Holding& h, float freeLand) {
+  return trade.good == Good::Land ? freeLand : estate.*h.own;
+}
+
+// A sale of more than is sellable.
+Verdict tooFewToSell(Trade trade) {
+  return trade.good == Good::Land ? Verdict::TooLittleFreeLand : Verdict::NotHeld;
+}
+
+Verdict checkSellOne(const Estate& estate, Trade trade, float sellable) {
+  if (sellable == 0) {
+    return tooFewToSell(trade);
+  }
+  // Kept as is: one slave is kept back only when the slaves stand exactly
+  // at the bound that the planted land needs, not below it; saved games are
+  // played under this labour rule.
+  if (trade.good == Good::Slaves &&
+      estate.slaves == Wide{estate.potatoesPlanted} - estate.inhabitants + estate.grainPlanted) {
+    return Verdict::WorkersNeeded;
+  }
+  return Verdict::Allowed;
+}
+
+Verdict checkSellTen(const Estate& estate, Trade trade, float sellable) {
+  if (10 > sellable) {
+    return tooFewToSell(trade);
+  }
+  // Ten slaves are kept back while the planted land needs them as workers.
+  if (trade.good == Good::Slaves &&
+      Wide{estate.grainPlanted} + estate.potatoesPlanted + (10 - Wide{estate.inhabitants}) > estate.slaves) {
+    return Verdict::WorkersNeeded;
+  }
+  return Verdict::Allowed;
+}
+
+// Kept as is: a typed sale of slaves does not look at the planted land; saved
+// games are played under this labour rule.
+Verdict checkSellTyped(Trade trade, float sellable, std::optional<float> amount) {
+  if (sellable == 0) {
+    return tooFewToSell(trade);
+  }
+  if (!amount) {
+    return Verdict::AskAmount;
+  }
+  if (*amount > sellable) {
+    return tooFewToSell(trade);
+  }
+  return Verdict::Allowed;
+}
+
+}  // namespace
+
 bool isPurchase(Deal deal) { return deal == Deal::BuyOne || deal == Deal::BuyTen || deal == Deal::BuyTyped; }
 
 float quantityOf(Deal deal, float typed) {
@@ -70,92 +161,6 @@ float quantityOf(Deal deal, float typed) {
   return typed;
 }
 
-Verdict checkBuyOne(const Estate& estate, const Holding& h) {
-  if (estate.*h.price > estate.coins) {
-    return Verdict::Refused;
-  }
-  if (estate.*h.stock == 0) {
-    return Verdict::Refused;
-  }
-  return Verdict::Allowed;
-}
-
-Verdict checkBuyTen(const Estate& estate, Trade trade, const Holding& h) {
-  if (Wide{estate.*h.price} * 10 > estate.coins) {
-    return Verdict::Refused;
-  }
-  const float stock = estate.*h.stock;
-  if (takenFromStock(trade) ? 10 > stock : stock == 0) {
-    return Verdict::Refused;
-  }
-  return Verdict::Allowed;
-}
-
-Verdict checkBuyTyped(const Estate& estate, const Holding& h, std::optional<float> amount) {
-  if (estate.*h.price > estate.coins) {
-    return Verdict::Refused;
-  }
-  if (!amount) {
-    return Verdict::AskAmount;
-  }
-  if (*amount > estate.*h.stock) {
-    return Verdict::Refused;
-  }
-  if (Wide{*amount} * (estate.*h.price) > estate.coins) {
-    return Verdict::Refused;
-  }
-  return Verdict::Allowed;
-}
-
-// Land is sold only out of the unplanted land; the rest only out of what
-// the estate holds.
-float sellable(const Estate& estate, Trade trade, const Holding& h, float freeLand) {
-  return trade.good == Good::Land ? freeLand : estate.*h.own;
-}
-
-Verdict checkSellOne(const Estate& estate, Trade trade, float sellable) {
-  if (sellable == 0) {
-    return Verdict::Refused;
-  }
-  // Kept as is: one slave is kept back only when the slaves stand exactly
-  // at the bound that the planted land needs, not below it; saved games are
-  // played under this labour rule.
-  if (trade.good == Good::Slaves &&
-      estate.slaves == Wide{estate.potatoesPlanted} - estate.inhabitants + estate.grainPlanted) {
-    return Verdict::Refused;
-  }
-  return Verdict::Allowed;
-}
-
-Verdict checkSellTen(const Estate& estate, Trade trade, float sellable) {
-  if (10 > sellable) {
-    return Verdict::Refused;
-  }
-  // Ten slaves are kept back while the planted land needs them as workers.
-  if (trade.good == Good::Slaves &&
-      Wide{estate.grainPlanted} + estate.potatoesPlanted + (10 - Wide{estate.inhabitants}) > estate.slaves) {
-    return Verdict::Refused;
-  }
-  return Verdict::Allowed;
-}
-
-// Kept as is: a typed sale of slaves does not look at the planted land; saved
-// games are played under this labour rule.
-Verdict checkSellTyped(float sellable, std::optional<float> amount) {
-  if (sellable == 0) {
-    return Verdict::Refused;
-  }
-  if (!amount) {
-    return Verdict::AskAmount;
-  }
-  if (*amount > sellable) {
-    return Verdict::Refused;
-  }
-  return Verdict::Allowed;
-}
-
-}  // namespace
-
 Verdict checkCommand(const Estate& estate, Trade trade, float freeLand, std::optional<float> amount) {
   const Holding h = holdingOf(trade.good);
   switch (trade.deal) {
@@ -172,7 +177,7 @@ Verdict checkCommand(const Estate& estate, Trade trade, float freeLand, std::opt
     case Deal::SellTyped:
       break;
   }
-  return checkSellTyped(sellable(estate, trade, h, freeLand), amount);
+  return checkSellTyped(trade, sellable(estate, trade, h, freeLand), amount);
 }
 
 // The cost or the proceeds are the quantity times the current price,

@@ -22,15 +22,11 @@ bool isRunnable(const std::filesystem::path& file) {
 }
 }  // namespace
 
-std::string guideProgramPath() {
-  std::error_code error;
-  // The link names the real file even when the game was started through a
-  // symbolic link, so the guide is looked for beside the real game.
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
+std::string guideProgramPath(const std::optional<std::filesystem::path>& game) {
+  if (!game) {
     raiseError(kPathNotFound);
   }
-  const std::filesystem::path folder = self.parent_path();
+  const std::filesystem::path folder = game->parent_path();
 
   const std::filesystem::path beside = folder / kGuideFileName;
   if (isRunnable(beside)) {

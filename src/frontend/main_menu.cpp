@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/telling.h"
 #include "estate/estate.h"
 #include "frontend/menu_backdrop.h"
 #include "texts/texts.h"
@@ -100,6 +101,14 @@ void drawOptions(Console& con, const Game& game) {
 }  // namespace
 
 NextScreen runMainMenu(Console& con) {
+  static const KeyWait kKeys = [] {
+    KeyWait wait{KeyWait::Kind::KeyFromSet, {}};
+    for (const MenuKey& entry : kMenuKeys) {
+      wait.keys.emplace_back(entry.key);
+    }
+    return wait;
+  }();
+  const Awaiting awaiting{con, kKeys};
   drawMainMenu(con);
   for (;;) {
     const std::string key = nextKey(con);
@@ -112,6 +121,8 @@ NextScreen runMainMenu(Console& con) {
 }
 
 NextScreen runOptionsScreen(Console& con, Game& game) {
+  static constexpr std::array<std::string_view, 2> kKeys = {kEnterKey, kEscKey};
+  const Awaiting awaiting{con, keyFromSet(kKeys)};
   clearScreen(con);
   for (;;) {
     drawOptions(con, game);

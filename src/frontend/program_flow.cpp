@@ -2,6 +2,7 @@
 #include "frontend/program_flow.h"
 
 #include "console/console.h"
+#include "console/telling.h"
 #include "estate/estate.h"
 #include "frontend/dialogs.h"
 #include "frontend/intro.h"
@@ -18,6 +19,25 @@ NextScreen runStartUp(Console& con) {
   clearScreen(con);
   runTitleScreen(con);
   return NextScreen::MainMenu;
+}
+
+// From a new game or a game loaded until the menu or the end, leaving the
+// program loses the game; at the menu it is kept to save or play on.
+bool holdsAGameInPlay(NextScreen screen) {
+  switch (screen) {
+    case NextScreen::NewGame:
+    case NextScreen::DayTickFull:
+    case NextScreen::DayTickPlain:
+    case NextScreen::CommandLoop:
+      return true;
+    case NextScreen::MainMenu:
+    case NextScreen::Options:
+    case NextScreen::SaveDialog:
+    case NextScreen::LoadDialog:
+    case NextScreen::End:
+      break;
+  }
+  return false;
 }
 
 NextScreen runNewGame(Game& game) {
@@ -53,6 +73,8 @@ NextScreen runScreen(Console& con, Game& game, NextScreen screen) {
 
 void runGame(Console& con, Game& game) {
   for (NextScreen screen = runStartUp(con); screen != NextScreen::End;) {
+    holdUnsavedWork(con, holdsAGameInPlay(screen));
     screen = runScreen(con, game, screen);
   }
+  holdUnsavedWork(con, false);
 }

@@ -6,6 +6,7 @@
 #include "console/catalog.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/telling.h"
 #include "texts/texts.h"
 
 namespace {
@@ -123,7 +124,19 @@ const GuideTopic* topicOfKey(std::string_view key) {
   return nullptr;
 }
 
+// The topics' keys and Esc.
+KeyWait menuKeys() {
+  KeyWait wait{KeyWait::Kind::KeyFromSet, {}};
+  for (const GuideTopic& topic : kGuideTopics) {
+    wait.keys.push_back(extendedKey(topic.keyCode));
+  }
+  wait.keys.emplace_back(kEscKey);
+  return wait;
+}
+
 const GuideTopic* readGuideMenuKey(Console& con) {
+  static const KeyWait kKeys = menuKeys();
+  const Awaiting awaiting{con, kKeys};
   for (;;) {
     const std::string key = nextKey(con);
     if (const GuideTopic* topic = topicOfKey(key)) {

@@ -11,6 +11,7 @@
 #include "console/cp866.h"
 #include "console/keyboard.h"
 #include "console/pacing.h"
+#include "console/telling.h"
 #include "estate/estate.h"
 #include "guide/guide.h"
 #include "screen/commands.h"
@@ -79,12 +80,27 @@ const Command* boundCommand(std::string_view key) {
   return nullptr;
 }
 
-bool isGuideKey(std::string_view key) { return key.size() >= 2 && key[1] == ';'; }
+bool isGuideKey(std::string_view key) { return key.size() >= 2 && key[1] == scan::kF1; }
+
+// The keys the loop acts on: the bound ones, Esc and the guide's.
+KeyWait commandKeys() {
+  KeyWait wait{KeyWait::Kind::KeyFromSet, {}};
+  for (const KeyBinding& binding : kKeyBindings) {
+    for (const char key : binding.keys) {
+      wait.keys.emplace_back(1, key);
+    }
+  }
+  wait.keys.emplace_back(kEscKey);
+  wait.keys.push_back(extendedKey(scan::kF1));
+  return wait;
+}
 
 }  // namespace
 
 NextScreen runCommandLoop(Console& con, Game& game) {
   Estate& estate = game.estate;
+  static const KeyWait kCommandKeys = commandKeys();
+  const Awaiting awaiting{con, kCommandKeys};
   drawFrame(con);
   PassTimer timer = startPasses(con, kCommandLoopPass);
   long pass = 1;

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/random.h"
+#include "console/telling.h"
 #include "estate/day_rules.h"
 #include "estate/estate.h"
 #include "estate/events.h"
@@ -77,6 +78,7 @@ void showDeathScreen(Console& con) {
   // of the game, when the revolt's demands were refused.
   // room: 33
   drawMessageBox(con, TX("Кто-то повёлся!!!"), kLines);
+  const Awaiting awaiting{con, KeyWait{}};
   nextKey(con);
 }
 
@@ -84,6 +86,8 @@ void showDeathScreen(Console& con) {
 // the game goes on.
 NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
   const TickMessage message = revoltMessage(ransom);
+  static constexpr std::array<std::string_view, 2> kAnswers = {"y", "n"};
+  const Awaiting awaiting{con, keyFromSet(kAnswers)};
   setColour(con, kMessageColour);
   for (;;) {
     drawMessageBox(con, message.subject, message.lines);

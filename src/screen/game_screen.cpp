@@ -6,7 +6,9 @@
 #include "console/catalog.h"
 #include "console/console.h"
 #include "console/cp866.h"
+#include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/telling.h"
 #include "console/tone.h"
 #include "estate/estate.h"
 #include "texts/texts.h"
@@ -185,6 +187,8 @@ void drawMessageBox(Console& con, std::string_view subject, std::span<const Mess
 }
 
 void showEstateMessage(Console& con, std::string_view subject, const std::vector<MessageLine>& lines) {
+  static constexpr std::array<std::string_view, 1> kClosingKeys = {kEscKey};
+  const Awaiting awaiting{con, keyFromSet(kClosingKeys)};
   setColour(con, kMessageColour);
   for (;;) {
     drawMessageBox(con, subject, lines);

@@ -5,6 +5,8 @@
 
 #include "console/child.h"
 #include "console/error.h"
+#include "console/keyboard.h"
+#include "console/telling.h"
 #include "support/test_console.h"
 
 namespace {
@@ -67,6 +69,18 @@ TEST_F(Children, CommandsAndStartsThatFailEndTheProgram) {
   t.platform.childOutcome.status = ChildOutcome::Status::CannotStart;
   EXPECT_EQ(errorOf("LEXIK.exe"), kIllegalFunctionCall);
   EXPECT_EQ(con.mark, CursorMark::Hidden);
+}
+
+// A child on the same host tells it its own waits: the program's wait is
+// told again once the child is done, and only then.
+TEST_F(Children, ThePlatformHearsTheProgramsWaitAgainAfterTheChild) {
+  const Awaiting awaiting{con, KeyWait{KeyWait::Kind::TextLine, {}}};
+  pollKey(con);
+  pollKey(con);
+  runChild(con, "LEXIK.exe");
+  pollKey(con);
+  pollKey(con);
+  EXPECT_EQ(t.platform.waits, (std::vector<KeyWait>(2, KeyWait{KeyWait::Kind::TextLine, {}})));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "console/error.h"
 #include "console/fatal.h"
+#include "console/telling.h"
 #include "console/text_file.h"
 #include "support/test_console.h"
 
@@ -53,6 +54,17 @@ TEST_F(FatalReport, ShowsMessageAndLocationThenWaitsForOneFreshKey) {
   EXPECT_TRUE(con.keyboard.typeAhead.empty());
   EXPECT_EQ(t.platform.presentedCells, con.cells);  // the last state is on the screen
   EXPECT_EQ(t.platform.presentedCursor.mark, CursorMark::Hidden);
+}
+
+// The report's key ends the program: a host hears that any key will do and
+// that nothing is left to lose.
+TEST_F(FatalReport, TellsTheHostItWaitsForAnyKeyAndHoldsNothing) {
+  holdUnsavedWork(con, true);
+  const Awaiting line{con, KeyWait{KeyWait::Kind::TextLine, {}}};
+  t.platform.type("y", 1s);
+  showFatalReport(con, fileMissing);
+  EXPECT_EQ(t.platform.unsavedWork, (std::vector<bool>{true, false}));
+  EXPECT_EQ(t.platform.waits, std::vector<KeyWait>{KeyWait{}});
 }
 
 TEST_F(FatalReport, TheGuidesModuleNameIsPaddedToEight) {

@@ -41,7 +41,7 @@ void expectRule(const RuleCase& c) {
     verdict = checkCommand(c.before, c.command, free, *c.typed);
     ASSERT_NE(verdict, Verdict::AskAmount);
   }
-  EXPECT_EQ(verdict == Verdict::Refused, c.refused);
+  EXPECT_EQ(isRefusal(verdict), c.refused);
   Estate after = c.before;
   if (verdict == Verdict::Allowed) {
     applyCommand(after, c.command, c.typed.value_or(kUnasked));
@@ -367,7 +367,7 @@ TEST(SellingRules, TypedQuantity) {
 // Land is sold out of the free land the pass computed, not out of `land`.
 TEST(SellingRules, LandGoesByTheFreeLandGiven) {
   const Trade sellOne{Land, SellOne};
-  EXPECT_EQ(checkCommand(kMarket, sellOne, 0), Verdict::Refused);
+  EXPECT_EQ(checkCommand(kMarket, sellOne, 0), Verdict::TooLittleFreeLand);
   EXPECT_EQ(checkCommand(market({{&E::land, 0}}), sellOne, 1), Verdict::Allowed);
 }
 

@@ -102,7 +102,7 @@ const std::vector<std::string_view> kPlatformHeaders = {
     "console/headless.h",
 };
 const std::regex kPlatformSystemHeader(
-    R"(termios\.h|sys/ioctl\.h|poll\.h|pty\.h|term\.h|curses\.h|ncurses\.h|signal\.h|csignal|alsa/.*|emscripten.*)");
+    R"(termios\.h|sys/ioctl\.h|poll\.h|pty\.h|term\.h|curses\.h|ncurses\.h|signal\.h|csignal|alsa/.*|portaudio\.h|emscripten.*)");
 // Output of its own, past the console, in the game's layers.
 const std::regex kOutputSystemHeader(R"(iostream|cstdio|stdio\.h)");
 const std::regex kPlatformTest(
@@ -285,6 +285,7 @@ TEST(LayerRule, AForbiddenIncludeIsNamedWithTheRuleItBreaks) {
       {"console/g.cpp", "#include <termios.h>", "console includes termios.h: only the platforms"},
       {"console/h.cpp", "#include <dirent.h>", ""},
       {"console/terminal/i.cpp", "#include <termios.h>", ""},
+      {"screen/i2.cpp", "#include <portaudio.h>", "screen includes portaudio.h: only the platforms"},
       {"console/terminal/j.cpp", R"(#include "console/browser/browser.h")",
        "the link lines of console/terminal name no library of console/browser"},
       {"screen/k.cpp", R"(#include "estate/estate.h")", ""},

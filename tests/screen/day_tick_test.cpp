@@ -272,6 +272,31 @@ TEST(DayTick, OnlyALowerCaseYAcceptsTheRebelsDemands) {
   EXPECT_EQ(tick.t.colourAt(17, 30), 14);
 }
 
+TEST(DayTick, TheRebelsWaitForYOrNAndTheEndForAnyKey) {
+  for (const char* answer : {"y", "n"}) {
+    SCOPED_TRACE(answer);
+    Tick tick;
+    midWeek(tick.estate(), 9, 3).taxRate = 1;
+    tick.t.platform.type(answer);
+    std::vector<KeyWait> told = {{KeyWait::Kind::KeyFromSet, {"y", "n"}}};
+    if (std::string_view(answer) == "n") {
+      tick.t.platform.type(" ");
+      told.push_back(KeyWait{});
+    }
+    tick.run(2);
+    EXPECT_TRUE(tick.t.platform.scriptDone());
+    EXPECT_EQ(tick.t.platform.waits, told);
+  }
+}
+
+TEST(DayTick, TheTaxMessageWaitsForEscAlone) {
+  Tick tick;
+  midWeek(tick.estate(), 3, 7);
+  tick.t.platform.type("\x1b");
+  tick.run();
+  EXPECT_EQ(tick.t.platform.waits, (std::vector<KeyWait>{{KeyWait::Kind::KeyFromSet, {"\x1b"}}}));
+}
+
 TEST(DayTick, RefusingTheRebelsEndsTheGameAfterAKey) {
   const char* const deathRows[] = {"Вам жалко было немного понизить налог?", "Собаке собачья смерть!!! Весь",
                                    "трон залит Вашей кровью!!!", "Вот что значит не выполнять требования!!!"};

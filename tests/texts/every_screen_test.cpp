@@ -6,10 +6,12 @@
 // translation's screens keep every box-drawing cell where the source
 // language has it, differ from the source only in the zones where its texts
 // stand, and show no Cyrillic letter; each language's screens show every
-// text of the catalog whole on one row. The estate messages are golden
-// screens too (tests/golden/messages.txt and en/messages.txt).
+// text of the catalog whole on one row, or says it to a host that speaks for
+// the screen. The estate messages are golden screens too
+// (tests/golden/messages.txt and en/messages.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -190,6 +192,41 @@ std::vector<Scene> gameScenes(const std::string& of, const Estate& estate, bool 
   for (Scene& scene : scenes) {
     scene.golden = golden;
   }
+  // What is said, on no screen of its own.
+  scenes.push_back({"the trades and orders done and refused in " + of, zones,
+                    [=](Console& con, HeadlessPlatform& platform) {
+                      const auto said = [&](const Estate& shown, const Command& what) {
+                        Estate changed = shown;
+                        drawFrame(con);
+                        drawLiveFields(con, changed);
+                        carryOutCommand(con, changed, what, freeLand(changed));
+                      };
+                      Estate none = estate;
+                      none.coins = 0;
+                      none.potatoes = 0;
+                      none.stockGrain = 0;
+                      none.slaves = 0;
+                      none.inhabitants = 0;
+                      none.grainHarvestWeek = 5;
+                      for (const Command& what : std::initializer_list<Command>{
+                               Trade{Good::Potatoes, Deal::BuyOne}, Trade{Good::Potatoes, Deal::SellOne},
+                               Order::Campaign, Order::StepTaxRate, Order::DismissWarrior}) {
+                        said(estate, what);
+                      }
+                      for (const Command& what : std::initializer_list<Command>{
+                               Trade{Good::Potatoes, Deal::BuyOne}, Trade{Good::Potatoes, Deal::SellOne},
+                               Order::PlantGrain}) {
+                        said(none, what);
+                      }
+                      none.coins = 1000;
+                      said(none, Trade{Good::Grain, Deal::BuyOne});
+                      none.potatoes = 10;
+                      platform.type("2\r", 100ms);
+                      said(none, Order::PlantPotatoes);
+                      none.land = none.potatoesPlanted + none.grainPlanted;
+                      said(none, Trade{Good::Land, Deal::SellOne});
+                    },
+                    false});
   return scenes;
 }
 
@@ -275,8 +312,10 @@ std::vector<Scene> everyScene() {
   return scenes;
 }
 
-// Every screen the scene presents, in `language` (none: the source).
-std::vector<Grid> screensOf(const Scene& scene, const Language* language) {
+// Every screen the scene presents, in `language` (none: the source), and
+// into `said` what it announces.
+std::vector<Grid> screensOf(const Scene& scene, const Language* language,
+                            std::vector<std::string>* said = nullptr) {
   std::optional<LanguageChoice> choice;
   if (language != nullptr) {
     choice.emplace(*language);
@@ -287,6 +326,9 @@ std::vector<Grid> screensOf(const Scene& scene, const Language* language) {
   scene.play(con, platform);
   flush(con);
   EXPECT_TRUE(platform.scriptDone()) << scene.name << ": keys left over";
+  if (said != nullptr) {
+    said->insert(said->end(), platform.announcements.begin(), platform.announcements.end());
+  }
   return platform.screens;
 }
 
@@ -396,10 +438,16 @@ TEST_F(EveryScreen, ShowEveryTextOfTheCatalogWholeInEveryLanguage) {
   const std::vector<Scene> scenes = everyScene();
   for (const Language* language : everyLanguage()) {
     std::vector<Grid> screens;
+    std::vector<std::string> said;
     for (const Scene& scene : scenes) {
-      const std::vector<Grid> shown = screensOf(scene, language);
+      const std::vector<Grid> shown = screensOf(scene, language, &said);
       screens.insert(screens.end(), shown.begin(), shown.end());
     }
+    const auto isSaid = [&](std::string_view line) {
+      return std::any_of(said.begin(), said.end(), [&](const std::string& sentence) {
+        return sentence.find(line) != std::string::npos;
+      });
+    };
     for (std::size_t i = 0; i < catalogRooms().size(); ++i) {
       const CatalogRoom& room = catalogRooms()[i];
       std::vector<std::string_view> forms = {sourceText(room.source)};
@@ -412,11 +460,17 @@ TEST_F(EveryScreen, ShowEveryTextOfTheCatalogWholeInEveryLanguage) {
       }
       for (const std::string_view form : forms) {
         for (const std::string_view line : textLines(form)) {
-          EXPECT_TRUE(line.empty() || showsWhole(screens, line))
-              << codeOf(language) << ": \"" << cp866::toUtf8(line) << "\" shows whole on no screen; "
-              << room.place;
+          EXPECT_TRUE(line.empty() || showsWhole(screens, line) || isSaid(line))
+              << codeOf(language) << ": \"" << cp866::toUtf8(line)
+              << "\" shows whole on no screen and is never said; " << room.place;
         }
       }
+    }
+    for (const std::string& sentence : said) {
+      EXPECT_TRUE(language == nullptr ||
+                  std::none_of(sentence.begin(), sentence.end(),
+                               [](char code) { return isCyrillic(static_cast<std::uint8_t>(code)); }))
+          << codeOf(language) << " says \"" << cp866::toUtf8(sentence) << "\"";
     }
   }
 }

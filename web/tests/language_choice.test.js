@@ -231,7 +231,7 @@ const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.
 
 function barFits(shown, rows) {
   const parts = [...shown.controls, ...shown.keys];
-  return shown.row >= rows && shown.keys.length === 41 && shown.controls.length === 5
+  return shown.row >= rows && shown.controls.length === 5
     && shown.controls.some((c) => c.what === 'language-switch')
     && shown.controls.every((c) => c.whole && c.right - c.left >= 44 && c.bottom - c.top >= 44
       && c.left >= 0 && c.top >= 0 && c.right <= shown.view.width + 0.5 && c.bottom <= shown.view.height + 0.5

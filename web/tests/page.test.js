@@ -5,13 +5,14 @@
 // back to the game after every control, and the browser's question before
 // leaving a game in play.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  at, longWait, newGame, openSession, reachMainMenu, showsMainMenu, useSession, vgaPalette,
+  at, goldenDir, longWait, newGame, openSession, reachMainMenu, showsMainMenu, siteDir, useSession, vgaPalette,
 } from './harness.js';
 
 const session = useSession();
@@ -242,12 +243,28 @@ test('the browser asks before the page is left while a game is in play, and only
 
   const play = await newGame(session);
   assert.equal(await asksBeforeLeaving(play.page), true, 'in play');
-  // The guide is still the game.
+  // The guide is still the game; it runs in the same page, so where it left
+  // the cursor is known, never asked of the widget.
+  await play.page.evaluate(() => {
+    window.cursorAsked = false;
+    const term = window.velmor.term;
+    const write = term.write.bind(term);
+    term.write = (data, callback) => {
+      const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+      for (let i = 0; i + 3 < bytes.length; i++) {
+        if (bytes[i] === 0x1b && bytes[i + 1] === 0x5b && bytes[i + 2] === 0x36 && bytes[i + 3] === 0x6e) {
+          window.cursorAsked = true;
+        }
+      }
+      return write(data, callback);
+    };
+  });
   await play.press('F1');
   await play.waitForText(10, 6, 'F6');
   assert.equal(await asksBeforeLeaving(play.page), true, 'in the guide');
   await play.press('Escape');
   await play.waitForScreen((s) => at(s, 15, 13, 5) === 'Налог', 'the game again');
+  assert.equal(await play.page.evaluate(() => window.cursorAsked), false, 'the cursor asked of the widget');
   await play.press('Escape');
   await play.waitForScreen(showsMainMenu, 'the menu');
   await play.page.waitForFunction(() => !window.velmor.inPlay);
@@ -262,4 +279,54 @@ test('the browser asks before the page is left while a game is in play, and only
   await play.press('Escape');
   assert.equal(await play.ended(), 0);
   assert.equal(await asksBeforeLeaving(play.page), false, 'after the end');
+});
+
+// The site with the game frame's borders of rows 1 and 3 drawn in single
+// lines: the module's own bytes of those rows (code page 866) replaced, and
+// the service worker told the new module's hash.
+function siteWithOtherBorders() {
+  const site = mkdtempSync(join(tmpdir(), 'velmor-borders-'));
+  cpSync(siteDir, site, { recursive: true });
+  const cp866 = { '╔': 0xc9, '═': 0xcd, '╦': 0xcb, '╤': 0xd1, '╗': 0xbb, '╠': 0xcc, '╬': 0xce, '╪': 0xd8, '╣': 0xb9 };
+  const single = { '╔': '┌', '═': '─', '╦': '┬', '╤': '┬', '╗': '┐', '╠': '├', '╬': '┼', '╪': '┼', '╣': '┤' };
+  const single866 = { '┌': 0xda, '─': 0xc4, '┬': 0xc2, '┐': 0xbf, '├': 0xc3, '┼': 0xc5, '┤': 0xb4 };
+  const module = join(site, 'velmor.wasm');
+  const bytes = readFileSync(module);
+  const before = createHash('sha256').update(bytes).digest('hex');
+  const frame = readFileSync(join(goldenDir, 'game_frame.txt'), 'utf8').split('\n');
+  for (const row of [frame[0], frame[2]]) {
+    const from = Buffer.from([...row].map((glyph) => cp866[glyph]));
+    const at = bytes.indexOf(from);
+    assert.ok(at >= 0 && bytes.indexOf(from, at + 1) < 0, `the module holds ${row} once`);
+    Buffer.from([...row].map((glyph) => single866[single[glyph]])).copy(bytes, at);
+  }
+  writeFileSync(module, bytes);
+  const worker = join(site, 'sw.js');
+  const after = createHash('sha256').update(bytes).digest('hex');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(before, after));
+  return site;
+}
+
+test('the browser asks before leaving as the program says, whatever its frame looks like', async () => {
+  const site = siteWithOtherBorders();
+  const other = await openSession({ site });
+  try {
+    const menu = await other.newPage();
+    await menu.start();
+    await reachMainMenu(menu);
+    assert.equal(await asksBeforeLeaving(menu.page), false, 'at the menu');
+    // A page of its own, which no question has been answered on.
+    const game = await newGame(other);
+    await game.waitForScreen((s) => s.text[0].startsWith('┌───') && s.text[2].startsWith('├───')
+      && at(s, 15, 13, 5) === 'Налог', 'the game screen in single lines');
+    assert.equal(await asksBeforeLeaving(game.page), true, 'in play');
+    await game.press('Escape');
+    await game.waitForScreen(showsMainMenu, 'the menu');
+    await game.page.waitForFunction(() => !window.velmor.inPlay);
+    assert.equal(await asksBeforeLeaving(game.page), false, 'back at the menu');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await other.close();
+    rmSync(site, { recursive: true, force: true });
+  }
 });

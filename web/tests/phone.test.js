@@ -48,6 +48,19 @@ const layout = (page) => page.evaluate(() => {
   };
 });
 
+// The labels of the key buttons shown, in their order.
+const shownKeys = (page) => page.$$eval('#touch-keys button:not([hidden])', (buttons) => buttons.map((b) => b.dataset.key));
+
+async function waitForKeys(page, keys, what) {
+  const giveUp = Date.now() + longWait;
+  for (;;) {
+    const shown = await shownKeys(page);
+    if (JSON.stringify(shown) === JSON.stringify(keys)) return;
+    if (Date.now() > giveUp) assert.fail(`${what}: ${JSON.stringify(shown)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 const inside = (part, view) => part.left >= 0 && part.top >= 0 && part.right <= view.width + 0.5
   && part.bottom <= view.height + 0.5;
 const fingerSized = (part) => part.width >= 44 && part.height >= 44;
@@ -63,11 +76,16 @@ async function waitForLayout(page, mode, check, what) {
   }
 }
 
-function holdsSideways(shown) {
+// The game's keys in play: F1, Esc, the digits of the orders and the market's
+// letters.
+const gameKeys = ['F1', 'Esc', '1', '2', '3', '4', '5', '6', ...'QWERTYASDFGHZXCVBNUMIOLPJK'];
+
+// With `keys` buttons shown, as many as the program's wait offers.
+function holdsSideways(shown, keys) {
   const [left, right] = shown.halves;
   return shown.row >= 13 && inside(shown.screen, shown.view)
     && left.right <= shown.screen.left && right.left >= shown.screen.right
-    && shown.keys.length === 41 && shown.keys.every((key) => fingerSized(key) && inside(key, shown.view))
+    && shown.keys.length === keys && shown.keys.every((key) => fingerSized(key) && inside(key, shown.view))
     && shown.controls.length >= 3
     && shown.controls.every((control) => fingerSized(control) && inside(control, shown.view));
 }
@@ -78,18 +96,18 @@ test('held sideways the keys stand beside rows of 13 px, and every control is wh
     'no key buttons beside a keyboard and mouse');
   await game.page.setViewport(sideways);
   await game.ready();
-  await waitForLayout(game.page, 'sideways', holdsSideways, 'before the start');
+  await waitForLayout(game.page, 'sideways', (s) => holdsSideways(s, 0), 'before the start');
   await game.page.tap('#start');
   await reachMainMenu(game);
   await startNewGame(game);
-  await waitForLayout(game.page, 'sideways', holdsSideways, 'in play');
+  await waitForLayout(game.page, 'sideways', (s) => holdsSideways(s, gameKeys.length), 'in play');
   await game.press('Escape');
   await game.waitForScreen(showsMainMenu, 'the menu');
   await game.press('Escape');
   assert.equal(await game.ended(), 0);
   // Play again comes into the bar; the terminal stays whole, top row too.
   const after = await waitForLayout(game.page, 'sideways',
-    (shown) => holdsSideways(shown) && shown.controls.some((c) => c.what === 'Play again'), 'after the end');
+    (shown) => holdsSideways(shown, 0) && shown.controls.some((c) => c.what === 'Play again'), 'after the end');
   assert.ok(after.screen.top >= 0, JSON.stringify(after));
   assert.deepEqual(game.errors, []);
 });
@@ -173,25 +191,26 @@ test('with the system keyboard up the rows stay readable and the cursor\'s row i
   await game.waitForText(14, 30, 'Сколько? 3');
   assert.ok(sight(await layout(game.page)), JSON.stringify(shown));
   await game.page.setViewport(sideways);
-  await waitForLayout(game.page, 'sideways', holdsSideways, 'the keyboard down again');
+  // The amount's keys: the digits, Backspace and Enter.
+  await waitForLayout(game.page, 'sideways', (s) => holdsSideways(s, 12), 'the keyboard down again');
 });
 
 test('by taps alone: a trade and the guide', async () => {
   const game = await phonePage(sideways);
   const page = game.page;
-  const labels = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.dataset.key));
-  assert.deepEqual(labels, ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'Esc', '⌫', 'Enter', '1', '2', '3', '4', '5', '6',
-    ...'QWERTYASDFGHZXCVBNUMIOLPJK']);
   const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
   await page.tap('#start');
   // With no key to cut them short, the intro and the title run their course.
   await game.waitForScreen(showsMainMenu, 'the main menu', 3 * longWait);
+  assert.deepEqual(await shownKeys(page), ['Esc', 'S', 'N', 'O', 'L'], 'the menu\'s keys');
   await tap('N');
   await game.waitForScreen((s) => at(s, 13, 2, 5) === ' 100 ' && s.text[1].includes('Год 1'), 'a new game');
+  await waitForKeys(page, gameKeys, 'the game\'s keys');
   await tap('E');
   await game.waitForText(11, 2, ' 6 ');
   await tap('F1');
   await game.waitForText(10, 6, 'F6');
+  await waitForKeys(page, ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'Esc'], 'the guide\'s keys');
   await tap('F3');
   await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), 'a topic');
   await tap('Enter');
@@ -201,10 +220,12 @@ test('by taps alone: a trade and the guide', async () => {
   await tap('Y');
   await game.waitForText(11, 2, ' 5 ');
 
-  // A tap on the terminal gives its input the focus, for the system keyboard.
+  // A tap on the terminal gives its input the focus, and asks for no system
+  // keyboard where no line asks for one.
   await page.evaluate(() => document.activeElement.blur());
   await page.tap('#terminal');
-  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('velmor-input')), true);
+  assert.deepEqual(await page.evaluate(() => [document.activeElement === window.velmor.term.textarea,
+    window.velmor.term.textarea.inputMode]), [true, 'none']);
   assert.deepEqual(game.errors, []);
 });
 
@@ -224,7 +245,10 @@ test('by taps alone: a revolt answered with the y of the key buttons', async () 
     await game.waitForScreen(showsMainMenu, 'the main menu', 3 * longWait);
     await tap('L');
     await game.waitForText(13, 1, 'для загрузки : ');
-    for (const key of 'REVOLT') await tap(key);
+    // The name on the system keyboard, which the text line asks for.
+    await game.page.waitForFunction(() => document.activeElement === window.velmor.term.textarea
+      && window.velmor.term.textarea.inputMode === 'text');
+    await game.type('revolt');
     await tap('Enter');
     const asked = await game.waitForText(17, 30, 'Вы согласны с их требованиями (y/n)?');
     assert.equal(at(asked, 12, 47, 7), 'Бунт!!!', screenText(asked));
@@ -233,6 +257,89 @@ test('by taps alone: a revolt answered with the y of the key buttons', async () 
     const settled = await game.waitForScreen((s) => at(s, 15, 20, 4) === ' 50 ' && at(s, 17, 30, 5) !== 'Вы со',
       'the tax lowered to 50 %');
     assert.ok(Number(at(settled, 9, 2, 5)) >= 101, screenText(settled));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await revolt.close();
+  }
+});
+
+test('by taps alone, upright: a two-digit amount on the keypad\'s digits, a message closed by the Esc the page points to, a revolt answered, and no system keyboard asked for', async () => {
+  const revolt = await openSession({ frozenTime: pageTime('revolt-in-play') });
+  try {
+    const game = await phonePage(upright, revolt);
+    const page = game.page;
+    // The system keyboards asked for: each kind the terminal's input held the
+    // focus with.
+    await page.evaluate(() => {
+      window.keyboardsAsked = new Set();
+      const input = window.velmor.term.textarea;
+      const check = () => {
+        if (document.activeElement === input && input.inputMode !== 'none') window.keyboardsAsked.add(input.inputMode);
+      };
+      input.addEventListener('focus', check);
+      new MutationObserver(check).observe(input, { attributes: true, attributeFilter: ['inputmode'] });
+    });
+    const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
+    const status = () => page.$eval('#status', (line) => line.textContent);
+    await page.tap('#start');
+    await game.waitForScreen(showsMainMenu, 'the main menu', 3 * longWait);
+    await tap('N');
+    await waitForKeys(page, gameKeys, 'the game\'s keys');
+    // The tax above one half: the rebels rise in week 2.
+    await tap('6');
+    await game.waitForScreen((s) => at(s, 15, 20, 4) === ' 60 ', 'the tax at 60 %');
+
+    // Ten slaves sold: the amount on the digits.
+    await tap('O');
+    await game.waitForText(14, 30, 'Сколько? ');
+    await waitForKeys(page, ['⌫', 'Enter', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0'], 'an amount\'s keys');
+    await tap('1');
+    await tap('0');
+    await game.waitForText(14, 30, 'Сколько? 10');
+    await tap('Enter');
+    await game.waitForScreen((s) => at(s, 8, 2, 3) === ' 0 ', 'the slaves sold');
+
+    // The campaign twice: the message that only Esc closes, and the line under
+    // the terminal says so.
+    await waitForKeys(page, gameKeys, 'the game\'s keys again');
+    await tap('5');
+    await tap('5');
+    await game.waitForText(14, 30, 'Ваше войско уже в походе!');
+    await waitForKeys(page, ['Esc'], 'Esc alone');
+    assert.match(await status(), /Esc closes the message/);
+    assert.doesNotMatch(await status(), /F9/, 'no hint of a key the phone lacks');
+    await tap('Esc');
+    await waitForKeys(page, gameKeys, 'the game\'s keys after the message');
+    assert.doesNotMatch(await status(), /Esc closes/);
+
+    // The rebels' question, with y and n to answer it; any other message on
+    // the way is closed as the first was.
+    for (;;) {
+      const screen = await game.waitForScreen((s) => at(s, 17, 30, 36) === 'Вы согласны с их требованиями (y/n)?'
+        || at(s, 12, 47, 3) !== '   ', 'the rebels, or a message', 3 * longWait);
+      if (at(screen, 17, 30, 36) === 'Вы согласны с их требованиями (y/n)?') break;
+      await waitForKeys(page, ['Esc'], 'Esc alone');
+      await tap('Esc');
+      await game.waitForScreen((s) => at(s, 12, 47, 3) === '   ', 'the message closed');
+    }
+    await waitForKeys(page, ['Y', 'N'], 'the answers');
+    await tap('Y');
+    await game.waitForScreen((s) => at(s, 15, 20, 4) === ' 50 ', 'the tax lowered to 50 %');
+    const asked = () => page.evaluate(() => [...window.keyboardsAsked]);
+    assert.deepEqual(await asked(), [], 'no system keyboard on the way');
+
+    // Only a line asks for it: a tap on the terminal at an amount's prompt.
+    await tap('Q');
+    await game.waitForText(14, 30, 'Сколько? ');
+    await page.tap('#terminal');
+    assert.deepEqual(await asked(), ['numeric']);
+
+    // With the screen reader on, a key of its own reads the screen out, as F8 does.
+    await page.tap('#reader-switch');
+    await waitForKeys(page, ['⌫', 'Enter', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'F8'], 'the read-out\'s key');
+    await tap('F8');
+    await page.waitForFunction(() => [...document.querySelectorAll('#reader-live p')]
+      .some((line) => /^\d+ монет$/.test(line.textContent)), { timeout: longWait });
     assert.deepEqual(game.errors, []);
   } finally {
     await revolt.close();

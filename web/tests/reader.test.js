@@ -81,6 +81,11 @@ test('over a game week the screen reader hears what the game says, the estate on
   await game.press('Backspace');
   await game.press('Enter');
   await game.waitForText(11, 2, ' 6 ');
+  // What the purchase did, which the screen shows only in its numbers.
+  lines = await waitForSpoken(page, before, (l) => l.length > 0, 'the purchase');
+  assert.equal(lines.length, 1, JSON.stringify(lines));
+  assert.match(lines[0], /^Куплено: Картофель 1, в казне \d+$/);
+  before += lines.length;
 
   // The read key: the values with their captions.
   await game.press('F8');
@@ -101,6 +106,41 @@ test('over a game week the screen reader hears what the game says, the estate on
   assert.ok(tree.some((text) => text.includes('Картофель: В продаже')), tree.join('\n'));
   assert.ok(!tree.some((text) => frameGlyphs.test(text)), tree.filter((text) => frameGlyphs.test(text)).join('\n'));
   assert.deepEqual(game.errors, [], screenText(screen));
+});
+
+test('over a game week a purchase, a refused sale and the tax step are each said once, as the game tells them', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  // The switch is remembered from the test before, when it ran.
+  if (!(await page.$eval('#reader-switch', (box) => box.checked))) await page.click('#reader-switch');
+  await game.start();
+  await reachMainMenu(game);
+  await game.press('n');
+  await game.waitForScreen((s) => at(s, 2, 25, 3) === ' 1 ' && at(s, 13, 2, 5) === ' 100 ', 'a new game');
+  const told = ['Куплено: Картофель 1, в казне 88', 'Зерно: у вас столько нет', 'Налог: 60%'];
+  await game.press('e');
+  await game.press('g');
+  await game.press('6');
+  await waitForSpoken(page, 0, (l) => told.every((line) => l.includes(line)), JSON.stringify(told));
+  const start = await game.screen();
+  const week = Number(at(start, 2, 17, 3));
+  // A week later, every day drawn again and the market with it.
+  await game.waitForScreen((s) => Number(at(s, 2, 17, 3)) === week + 1 && at(s, 2, 25, 3) === at(start, 2, 25, 3),
+    'a week later', 3 * longWait);
+  const lines = await spoken(page);
+  for (const line of told) assert.equal(lines.filter((said) => said === line).length, 1, `${line}: ${JSON.stringify(lines)}`);
+
+  // The guide in the game's place, as the program tells: its rows are
+  // spoken; back in the game, only the message area is, and not the frame.
+  const before = lines.length;
+  await game.press('F1');
+  await waitForSpoken(page, before, (l) => l.includes('Энциклопедия Velmor'), 'the guide');
+  await game.press('Escape');
+  await game.waitForScreen((s) => at(s, 15, 13, 5) === 'Налог', 'the game again');
+  await game.press('6');
+  const after = await waitForSpoken(page, before, (l) => l.includes('Налог: 70%'), 'the tax step after the guide');
+  assert.ok(!after.some((line) => line.includes('РЫНОК') || line.includes('соток земли')), JSON.stringify(after));
+  assert.deepEqual(game.errors, []);
 });
 
 test('with the switch off nothing of it is in the page', async () => {

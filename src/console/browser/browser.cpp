@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cmath>
 
-using namespace std::chrono_literals;
+#include "console/cp866.h"
+#include "console/key_decoder.h"
 
 // The page's side: `Module.velmorHost`, given by the page that loads the
 // module (web/velmor.js).
@@ -34,12 +35,43 @@ EM_JS(double, velmor_local_time_of_day, (), {
 });
 // 0 when kept, 1 when the store is full, 2 when it failed otherwise.
 EM_ASYNC_JS(int, velmor_keep_files, (), { return await Module.velmorHost.keepFiles(); });
+// The kind as KeyWait numbers it; the keys as the page's key names, one a
+// line (UTF-8).
+EM_JS(void, velmor_expect, (int kind, const char* keys), {
+  Module.velmorHost.expect(kind, UTF8ToString(keys));
+});
+EM_JS(void, velmor_hold_unsaved_work, (int holds), { Module.velmorHost.holdUnsavedWork(holds !== 0); });
+EM_JS(void, velmor_announce, (const char* text), { Module.velmorHost.announce(UTF8ToString(text)); });
+// Whether a child program has the widget.
+EM_JS(void, velmor_child_runs, (int runs), { Module.velmorHost.childRuns(runs !== 0); });
 // clang-format on
 
 namespace {
 
 constexpr std::string_view kBel = "\a";
-constexpr Duration kCursorReportWait = 500ms;
+
+// A key text by the name a page's keyboard events give the key (the
+// KeyboardEvent `key` values); empty for a key the page has no name for.
+std::string pageKeyName(std::string_view key) {
+  if (key.size() == 1) {
+    switch (key[0]) {
+      case kEscCode:
+        return "Escape";
+      case kEnterCode:
+        return "Enter";
+      case kBackspaceCode:
+        return "Backspace";
+      case kTabCode:
+        return "Tab";
+      default:
+        return static_cast<unsigned char>(key[0]) >= ' ' ? cp866::toUtf8(key) : std::string();
+    }
+  }
+  if (key.size() == 2 && key[0] == '\0' && key[1] >= scan::kF1 && key[1] <= scan::kF10) {
+    return "F" + std::to_string(key[1] - scan::kF1 + 1);
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -136,30 +168,36 @@ ChildOutcome BrowserPlatform::runChild(const std::string& command) {
     return outcome;
   }
   // The child finds the widget as a program started on the terminal finds
-  // it, and leaves it as such a program leaves it.
+  // it, and leaves it as such a program leaves it: below its picture, where
+  // it drew one, else where it found the cursor.
   send(kScreenModesOff);
   takeScreen();
+  velmor_child_runs(1);
   program->second(*this);
+  velmor_child_runs(0);
+  if (view_.known) {
+    outcome.cursorRow = kLeftCursor.row;
+    outcome.cursorColumn = kLeftCursor.column;
+  }
   leaveScreen();
   takeScreen();
-
-  // Where the child left the cursor, asked of the widget; keys typed
-  // meanwhile stay pending.
-  send(kAskCursorPosition);
-  const TimePoint giveUp = now() + kCursorReportWait;
-  for (;;) {
-    if (const auto report = takeCursorReport(pending_)) {
-      outcome.cursorRow = report->row;
-      outcome.cursorColumn = report->column;
-      return outcome;
-    }
-    const Duration left = giveUp - now();
-    if (left <= Duration::zero()) {
-      return outcome;
-    }
-    gatherKeyBytes(left);
-  }
+  return outcome;
 }
+
+void BrowserPlatform::expect(const KeyWait& wait) {
+  std::string names;
+  for (const std::string& key : wait.keys) {
+    if (const std::string name = pageKeyName(key); !name.empty()) {
+      names += name;
+      names += '\n';
+    }
+  }
+  velmor_expect(static_cast<int>(wait.kind), names.c_str());
+}
+
+void BrowserPlatform::holdUnsavedWork(bool holds) { velmor_hold_unsaved_work(holds ? 1 : 0); }
+
+void BrowserPlatform::announce(std::string_view text) { velmor_announce(cp866::toUtf8(text).c_str()); }
 
 std::error_code BrowserPlatform::keepFiles() {
   switch (velmor_keep_files()) {

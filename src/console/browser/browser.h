@@ -5,6 +5,7 @@
 // sounds the tones, and the files live in the browser's store. Every wait
 // yields to the browser's event loop and resumes on a key or on its timer;
 // a wait for a key alone sets no timer. Child programs run in the same page.
+// What the program tells beyond the picture goes to the page as it is told.
 #include <map>
 #include <string>
 
@@ -34,6 +35,9 @@ class BrowserPlatform : public Platform {
   void bell() override;
   ChildOutcome runChild(const std::string& command) override;
   std::error_code keepFiles() override;
+  void expect(const KeyWait& wait) override;
+  void holdUnsavedWork(bool holds) override;
+  void announce(std::string_view text) override;
 
  private:
   void send(std::string_view bytes);
@@ -43,7 +47,7 @@ class BrowserPlatform : public Platform {
   void gatherKeyBytes(std::optional<Duration> timeout);
 
   TerminalView view_;
-  ScreenCursor cursor_;  // the program's last, where a child's report fails
+  ScreenCursor cursor_;  // the last presented, where a child that draws nothing leaves it
   std::string pending_;  // key bytes taken from the page and not handed out
   std::map<std::string, Program> programs_;
 };

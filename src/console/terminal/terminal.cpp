@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/terminal/terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -14,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -22,6 +20,7 @@
 #include "console/error.h"
 #include "console/frame_encoder.h"
 #include "console/host_clock.h"
+#include "console/terminal/system.h"
 #include "console/terminal/terminal_state.h"
 #include "console/terminal/terminfo.h"
 
@@ -278,7 +277,7 @@ void restoreHandlersForExit(State& s) {
 // The programs are interactive: without their terminal they cannot start.
 [[noreturn]] void cannotStart(const char* why) {
   // Nothing more can be said where stderr fails too.
-  static_cast<void>(std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why));
+  static_cast<void>(std::fprintf(stderr, "%s: %s\n", programName(), why));
   std::exit(1);
 }
 
@@ -330,16 +329,8 @@ void forgetView(State& s) {
 
 void waitForInput(State& s, std::optional<Duration> left, Wake wake) {
   std::array<pollfd, 2> fds{{{s.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}}};
-  timespec timeout{};
-  timespec* timeoutPointer = nullptr;
-  if (left) {
-    const auto nanoseconds = std::max(Duration::zero(), *left).count();
-    timeout.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
-    timeoutPointer = &timeout;
-  }
   const bool withKeyboard = wake == Wake::OnKeysOrSignals;
-  const int ready = ::ppoll(fds.data(), withKeyboard ? 2 : 1, timeoutPointer, nullptr);
+  const int ready = waitForEvents(fds.data(), withKeyboard ? 2 : 1, left);
   if (ready < 0) {
     if (errno != EINTR) {
       s.gone = true;
@@ -394,7 +385,7 @@ void restoreKeySignals(const KeySignalActions& previous) {
 RealTerminal::RealTerminal() : state_(takeTerminal()) {
   State& s = *state_;
   int wakePipe[2];
-  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (makePipe(wakePipe, PipeMode::NonBlocking) != 0) {
     cannotStart("cannot make a pipe for signals");
   }
   s.wakeRead = wakePipe[0];
@@ -458,6 +449,10 @@ std::string RealTerminal::readKeyBytes(std::optional<Duration> timeout) {
     std::optional<Duration> left;
     if (usable && hasDeadline) {
       left = deadline - now();
+    }
+    // A tone device that wants stopping once its tone is over ends the wait then.
+    if (const std::optional<TimePoint> rest = s.tone.rest(now())) {
+      left = std::min(left.value_or(Duration::max()), *rest - now());
     }
     waitForInput(s, left, isSetUp() ? Wake::OnKeysOrSignals : Wake::OnSignalsOnly);
     waited = true;

@@ -2,7 +2,6 @@
 // Child programs on the same terminal: the terminal handed over as the
 // program found it, the command run through /bin/sh, the terminal taken back
 // and the cursor asked where the child left it.
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "console/frame_encoder.h"
+#include "console/terminal/system.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_state.h"
 
@@ -106,7 +106,7 @@ ChildOutcome RealTerminal::runChild(const std::string& command) {
   int startFailure = 0;
   int report[2];
   pid_t child = -1;
-  if (::pipe2(report, O_CLOEXEC) != 0) {
+  if (makePipe(report, PipeMode::Blocking) != 0) {
     startFailure = errno;
   } else {
     child = ::fork();

@@ -15,7 +15,7 @@
 
 #include "console/frame_encoder.h"
 #include "console/platform.h"
-#include "console/terminal/alsa_tone.h"
+#include "console/terminal/tone_device.h"
 
 namespace terminal_state {
 
@@ -39,7 +39,7 @@ struct State {
 
   std::string pending;  // key bytes read and not handed out yet
   std::map<std::string, std::string> programs;
-  AlsaTone tone;
+  ToneDevice tone;
   int wakeRead = -1;
   std::array<int, kHandledSignalCount> handledSignals{};
   std::array<struct sigaction, kHandledSignalCount> previousActions{};

@@ -5,13 +5,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "console/terminal/alsa_tone.h"
+#include "console/host_clock.h"
+#include "console/terminal/tone_device.h"
 #include "support/test_console.h"
 
 namespace {
@@ -39,8 +42,9 @@ bool haveSox() {
   return std::system("command -v sox >/dev/null 2>&1 && command -v soxi >/dev/null 2>&1") == 0;
 }
 
-// ALSA reads its configuration at the first call; each test runs in its own
-// process, so setting the variable before the first AlsaTone is enough.
+// ALSA reads its configuration at the first call, and PortAudio reaches the
+// devices through ALSA here; each test runs in its own process, so setting
+// the variable before the first ToneDevice is enough.
 void useAlsaConfiguration(const TempDir& dir, const std::string& text) {
   dir.write("alsa.conf", text);
   setenv("ALSA_CONFIG_PATH", (dir.path() / "alsa.conf").c_str(), 1);
@@ -62,15 +66,23 @@ std::vector<int> signRuns(const std::string& wav) {
   return runs;
 }
 
-TEST(AlsaTone, PlaysTheClickAndTheTitleToneIntoAFile) {
+constexpr const char* kCapture =
+    R"(pcm.!default { type file; slave.pcm { type null }; file "OUT.wav"; format "wav" })";
+
+// The threads of this process.
+std::size_t threadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(ToneDevice, PlaysTheClickAndTheTitleToneIntoAFile) {
   if (!haveSox()) {
     GTEST_SKIP() << "sox and soxi are needed to measure the tones (scripts/deps.sh test installs them)";
   }
   TempDir dir;
-  useAlsaConfiguration(
-      dir, R"(pcm.!default { type file; slave.pcm { type null }; file "OUT.wav"; format "wav" })");
+  useAlsaConfiguration(dir, kCapture);
   {
-    AlsaTone tone;
+    ToneDevice tone;
     ASSERT_TRUE(tone.available());
     tone.start(500, ticks(0.1));
     // The program starts the next tone only when the first is over by its own clock.
@@ -97,12 +109,63 @@ TEST(AlsaTone, PlaysTheClickAndTheTitleToneIntoAFile) {
   EXPECT_EQ(runs.back(), 13187 - 54 * 240);
 }
 
-TEST(AlsaTone, WithoutADeviceOpensQuietlyAndAtOnceAndStaysSilent) {
+TEST(ToneDevice, TheTitlesThreeTonesLastTheirWholeLengthAndNoThreadPlaysThem) {
+  if (!haveSox()) {
+    GTEST_SKIP() << "sox and soxi are needed to measure the tones (scripts/deps.sh test installs them)";
+  }
   TempDir dir;
-  useAlsaConfiguration(dir, "pcm.other { type null }\n");  // no default device at all
+  useAlsaConfiguration(dir, kCapture);
+  const std::size_t threads = threadCount();
+  {
+    ToneDevice tone;
+    ASSERT_TRUE(tone.available());
+    for (int i = 0; i < 3; ++i) {
+      tone.start(100, ticks(5));
+      // Held open between tones, the device costs no thread.
+      EXPECT_EQ(threadCount(), threads) << "tone " << i;
+      std::this_thread::sleep_for(ticks(5));
+    }
+  }
+  // Three tones of 5 ticks, 13187 frames each: 0.824 s.
+  const double seconds = std::stod(commandOutput("soxi -D OUT.wav"));
+  EXPECT_NEAR(seconds, 3 * 13187.0 / 48000.0, 2.0 / 48000.0);
+  // Each tone is 54 half-periods of 240 samples and 227 more of the high
+  // half; the next starts high, so its first run goes on from there.
+  const std::vector<int> runs = signRuns("OUT.wav");
+  ASSERT_EQ(runs.size(), 3u * 55u - 2u);
+  for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+    EXPECT_EQ(runs[i], i == 54 || i == 108 ? 227 + 240 : 240) << "run " << i;
+  }
+  EXPECT_EQ(runs.back(), 227);
+}
+
+TEST(ToneDevice, AStreamThatWouldRunOnInTheSilenceIsStoppedOnceItsToneIsOver) {
+  TempDir dir;
+  useAlsaConfiguration(dir, kCapture);
+  ToneDevice tone;
+  ASSERT_TRUE(tone.available());
+  const TimePoint started = steadyNow();
+  EXPECT_EQ(tone.rest(started), std::nullopt) << "no tone has sounded";
+  tone.start(500, ticks(1));
+  const std::optional<TimePoint> due = tone.rest(started);
+  ASSERT_EQ(due.has_value(), VELMOR_TONES_THROUGH_PORTAUDIO == 1) << "only PortAudio's stream runs on";
+  if (due) {
+    EXPECT_GE(*due, started + ticks(1));
+    EXPECT_EQ(tone.rest(*due - 1ns), due) << "not before the tone is over";
+    EXPECT_EQ(tone.rest(*due), std::nullopt) << "stopped then, and nothing more is due";
+    tone.start(500, ticks(1));
+    tone.stop();
+    EXPECT_EQ(tone.rest(started), std::nullopt) << "a tone silenced needs no rest";
+  }
+}
+
+TEST(ToneDevice, WithoutADeviceOpensQuietlyAndAtOnceAndStaysSilent) {
+  TempDir dir;
+  // The default device on a card that is not there, and no other device.
+  useAlsaConfiguration(dir, "pcm.!default { type hw; card 99 }\n");
   testing::internal::CaptureStderr();
   const auto started = std::chrono::steady_clock::now();
-  AlsaTone tone;
+  ToneDevice tone;
   const auto took = std::chrono::steady_clock::now() - started;
   tone.start(500, ticks(1));
   tone.stop();

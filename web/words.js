@@ -24,7 +24,7 @@ const sources = {
   // TRANSLATORS: The first page, under the game's name: what the game is.
   tagline: TX('Поместье, которым нужно править ради монет, земли и людей: текстовая экономическая стратегия.'),
   // TRANSLATORS: The first page: the alt text of the title's picture. {menu} is the word under the picture's numeral, in the game's language.
-  pictureAlt: TX('Заставка игры: VELMOR 2 в красной рамке, под ней МЕНЮ'),
+  pictureAlt: TX('Заставка игры: VELMOR 2 в красной рамке, под ней {menu}'),
   // TRANSLATORS: The status line under the terminal while the game loads.
   loading: TX('Загрузка…'),
   // TRANSLATORS: The status line once the game can start.

@@ -4,9 +4,9 @@
 # and the game screen in play, run in a pseudo-terminal and drawn cell by
 # cell in DejaVu Sans Mono with the VGA colours, and the browser edition's
 # page in play in headless Chromium, on a desktop and on a phone held
-# sideways. Writes docs/screenshots/title.png (rows 1 to 17 of the title,
-# which the browser edition's first page shows too), menu.png, game.png,
-# browser.png and phone.png; safe to run again.
+# sideways and upright. Writes docs/screenshots/title.png (rows 1 to 17 of
+# the title, which the browser edition's first page shows too), menu.png,
+# game.png, browser.png, phone.png and phone-upright.png; safe to run again.
 #
 #   scripts/screenshots.sh [BUILD]     BUILD holds velmor (default build/play)
 set -eu
@@ -102,8 +102,8 @@ done
 
 # The browser edition, when its site is built (make web).
 if [ -f "$repo/build/web/index.html" ]; then
-  node "$here/web_screenshot.mjs" "$out/browser.png" "$out/phone.png"
-  echo "wrote ${out#"$repo"/}/browser.png and phone.png"
+  node "$here/web_screenshot.mjs" "$out/browser.png" "$out/phone.png" "$out/phone-upright.png"
+  echo "wrote ${out#"$repo"/}/browser.png, phone.png and phone-upright.png"
 else
   echo "No site in build/web (make web): no picture of the browser edition." >&2
   exit 1

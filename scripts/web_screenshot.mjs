@@ -4,19 +4,21 @@
 // build/web in headless Chromium under the same frozen time of day as the
 // terminal pictures, a new game and the same little trade, then a
 // screenshot of the whole page, on a desktop and on a phone held sideways
-// (touch only, with its key buttons beside the terminal).
+// and upright (touch only, with its key buttons beside the terminal or
+// below it).
 //
-//   scripts/web_screenshot.mjs DESKTOP.png PHONE.png
+//   scripts/web_screenshot.mjs DESKTOP.png PHONE.png UPRIGHT.png
 import { openSession, reachMainMenu, startNewGame } from '../web/tests/harness.js';
 
-const [desktop, phone] = process.argv.slice(2);
-if (!desktop || !phone) {
-  console.error('usage: web_screenshot.mjs DESKTOP.png PHONE.png');
+const [desktop, phone, upright] = process.argv.slice(2);
+if (!desktop || !phone || !upright) {
+  console.error('usage: web_screenshot.mjs DESKTOP.png PHONE.png UPRIGHT.png');
   process.exit(2);
 }
 const views = [
   [desktop, { width: 1024, height: 640 }],
   [phone, { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+  [upright, { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
 ];
 const session = await openSession({ frozenTime: '2026-01-01T09:15:00.000Z' });
 try {

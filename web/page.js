@@ -310,7 +310,10 @@ async function start(programArguments = null) {
   startButton.hidden = true;
   welcome.hidden = true;
   controls.prepend(startButton);
-  term.focus();
+  // Until the first start the terminal's input, under the first page, is
+  // no stop for Tab.
+  terminalBox.inert = false;
+  keysToGame();
   const mod = await run.ready;
   keyBytes = [];
   running = true;
@@ -361,6 +364,9 @@ window.addEventListener('keydown', (event) => {
     return;
   }
   if (isGameKey(event)) event.preventDefault();
+  // A key that finds no control (the focus on the page's body) wakes the
+  // game's keys: the rest of its typing goes to the terminal.
+  if (running && !(event.target instanceof Element && event.target.closest(controlParts))) term.focus();
   startOnKey(event);
 });
 // The terminal keeps the keys it takes from the window.
@@ -388,13 +394,53 @@ window.addEventListener('keydown', () => {
   pointerType = null;
 }, { capture: true });
 
-export function handBack() {
+// The keys to the game: the terminal's input takes the focus, but after a
+// tap, where that would bring up the system keyboard: the key buttons need
+// no focus.
+function keysToGame() {
   if (pointerType === 'touch') {
     if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
-  } else if (pointerType !== null) {
+  } else {
     term.focus();
   }
 }
+
+export function handBack() {
+  if (pointerType !== null) keysToGame();
+}
+
+// A click beside the page's controls (on the margin, the status line) would
+// leave the focus on the page's body, where the game's keys do nothing: while
+// the program runs it gives them to the game instead.
+const controlParts = 'button, summary, label, select, input, textarea, a[href], #saves .saves-body';
+window.addEventListener('pointerdown', (event) => {
+  if (!running || event.pointerType === 'touch') return;
+  if (!(event.target instanceof Element) || terminalBox.contains(event.target)) return;
+  if (event.target.closest(controlParts)) return;
+  event.preventDefault();
+  term.focus();
+});
+
+// Tab past the page's last control (or Shift-Tab before its first) goes on
+// to the game while the program runs, else round to the other end, rather
+// than out of the page.
+function tabStops() {
+  return [...document.querySelectorAll('button, summary, select, input, a[href], [tabindex]')]
+    .filter((part) => part.tabIndex >= 0 && !part.disabled && !part.closest('[inert]')
+      && !terminalBox.contains(part) && part.getClientRects().length > 0);
+}
+window.addEventListener('keydown', (event) => {
+  if (event.key !== 'Tab' || event.defaultPrevented) return;
+  const stops = tabStops();
+  const [from, to] = event.shiftKey ? [stops[0], stops[stops.length - 1]] : [stops[stops.length - 1], stops[0]];
+  if (stops.length === 0 || event.target !== from) return;
+  event.preventDefault();
+  if (running) {
+    term.focus();
+  } else {
+    to.focus();
+  }
+});
 
 Object.assign(velmor, {
   term,

@@ -6,7 +6,7 @@
 // (web/save_names.js). What a file holds is for the game's loader to judge,
 // as in the terminal edition.
 import { handBack, velmor } from './page.js';
-import { uploadName } from './save_names.js';
+import { downloadName, uploadName } from './save_names.js';
 import { labelled, language, word } from './words.js';
 
 const controls = document.getElementById('controls');
@@ -62,7 +62,7 @@ async function refresh() {
     const get = element('button', { type: 'button', className: 'download' }, word('download'));
     get.setAttribute('aria-label', word('downloadOne', name));
     get.addEventListener('click', async () => {
-      download(name, await files.read(name));
+      download(downloadName(name), await files.read(name));
       handBack();
     });
     const drop = element('button', { type: 'button', className: 'delete' }, word('delete'));

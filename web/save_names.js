@@ -12,12 +12,30 @@
 // - any other line loses its leading and trailing blanks and is refused
 //   when it holds a comma; a quote inside it stays;
 // - the cut to 8 characters keeps a blank at the end of a longer line.
+// A download keeps the name the game gave its file, but the browser will
+// not write some characters in a file's name (it puts "_" in their place, or
+// drops a leading dot): those go out as signs that look alike and that no
+// game name can hold, and an upload takes the signs back.
 // Kept pure (no page, no widget), so that the browser tests and the C++
 // tests check it against one table (tests/data/upload_names.txt).
 
 // The characters of the code page's upper half, by the Encoding Standard's
 // table of code page 866, which the game's own table matches.
 const upperHalf = new Set(new TextDecoder('ibm866').decode(Uint8Array.from({ length: 128 }, (_, i) => 128 + i)));
+
+// What the browser refuses anywhere in a name, and at its start, with the
+// look-alike each goes out as: the full-width forms, and the visible blanks
+// for the blank and code page 866's no-break space.
+const fullWidth = (sign) => String.fromCodePoint(sign.codePointAt(0) + 0xfee0);
+const refusedAnywhere = new Map([...'"*:<>?\\|'].map((sign) => [sign, fullWidth(sign)]));
+const refusedFirst = new Map([[' ', '\u2423'], ['\u00a0', '\u237d'], ['~', fullWidth('~')], ['.', fullWidth('.')]]);
+const fromLookAlike = new Map([...refusedAnywhere, ...refusedFirst].map(([sign, alike]) => [alike, sign]));
+
+// The name a stored file downloads under.
+export function downloadName(name) {
+  const signs = [...name];
+  return signs.map((sign, i) => refusedAnywhere.get(sign) ?? (i === 0 ? refusedFirst.get(sign) : null) ?? sign).join('');
+}
 
 const typable = (sign) => (sign >= ' ' && sign <= '~') || upperHalf.has(sign);
 const upperLatin = (text) => text.replace(/[a-z]/g, (letter) => letter.toUpperCase());
@@ -38,7 +56,7 @@ function typedLine(base) {
 // line that loads it; otherwise { refusal, sign }, the reason being a word
 // of web/words.js (and `sign` the character the keyboard lacks).
 export function uploadName(fileName) {
-  const file = fileName.normalize('NFC');
+  const file = [...fileName.normalize('NFC')].map((sign) => fromLookAlike.get(sign) ?? sign).join('');
   if (upperLatin(file.slice(-4)) !== '.SAV') return { refusal: 'notSaveName' };
   const base = upperLatin(file.slice(0, -4));
   const signs = [...base];

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The end of a run: Esc from the menu leaves the last screen standing and the
+// The end of a run: Esc from the menu leaves the last screen standing (on a
+// phone dimmed, with no key buttons for a program that has ended) and the
 // page offers a new run, which starts from the intro; the break key ends with
 // its report; and a game that waits for a key sets no timer at all.
 import assert from 'node:assert/strict';
@@ -38,6 +39,27 @@ test('Esc from the menu ends the run, the menu stays, and the page starts a new 
   await game.press('Escape');
   assert.equal(await game.ended(), 0);
   assert.deepEqual(game.errors, []);
+});
+
+test('on a phone the end leaves the last screen dimmed, with no key buttons beside it', async () => {
+  const game = await session.newPage();
+  await game.page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  await game.ready();
+  const shown = () => game.page.evaluate(() => ({
+    keys: [...document.querySelectorAll('#touch-keys button')].filter((key) => key.getClientRects().length > 0).length,
+    opacity: Number(getComputedStyle(document.getElementById('terminal')).opacity),
+  }));
+  await game.page.tap('#start');
+  await reachMainMenu(game);
+  const before = await shown();
+  assert.ok(before.keys > 0 && before.opacity === 1, JSON.stringify(before));
+  await game.page.tap('#touch-keys button[data-key="Esc"]');
+  assert.equal(await game.ended(), 0);
+  await game.page.waitForSelector('#start:not([hidden])');
+  assert.equal(await status(game), 'The game has ended.');
+  const after = await shown();
+  assert.equal(after.keys, 0, JSON.stringify(after));
+  assert.ok(after.opacity < 1, JSON.stringify(after));
 });
 
 test('the break key ends the game with its report and a key', async () => {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound switch (silent at once, no tone kept for later, remembered), and
-// the page's controls worked from the keyboard.
+// The sound switch (silent at once, no tone kept for later, remembered), the
+// page's controls worked from the keyboard, and the game's keys kept alive
+// wherever a click or Tab leaves the focus.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -94,8 +95,11 @@ test('before the start Tab walks every control of the page and starts nothing', 
     await page.keyboard.press('Tab');
     walked.push(await focused(page));
   }
-  assert.deepEqual(walked, ['start', 'terminal', 'saves', 'sound-switch', 'reader-switch', 'language-switch', 'BODY']);
+  // The terminal's hidden input is no stop before the start, and Tab goes
+  // round the page's controls, either way.
+  assert.deepEqual(walked, ['start', 'saves', 'sound-switch', 'reader-switch', 'language-switch', 'start', 'saves']);
   await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
   assert.equal(await focused(page), 'language-switch');
@@ -133,4 +137,33 @@ test('in play the page key takes the focus to the page\'s controls, and the page
   await page.focus('.velmor-input');
   await game.press('e');
   await game.waitForText(11, 2, ' 6 ');
+});
+
+test('in play a click beside the controls, or Tab past the last of them, leaves the keys with the game', async () => {
+  const game = await session.newPage();
+  const page = game.page;
+  await game.start();
+  await reachMainMenu(game);
+  await startNewGame(game);
+  const inTerminal = () => page.evaluate(() => document.getElementById('terminal').contains(document.activeElement));
+  // Each way, then a key that buys a bag of potatoes more.
+  const ways = [
+    ['a click on the status line', () => page.click('#status')],
+    ['a click on the margin', async () => {
+      const terminal = await page.$eval('#terminal', (box) => box.getBoundingClientRect().toJSON());
+      await page.mouse.click(terminal.left / 2, terminal.top + terminal.height / 2);
+    }],
+    ['Tab past the last control', async () => {
+      await page.keyboard.press('F9');
+      for (let i = 0; i < 4; i++) await page.keyboard.press('Tab');
+    }],
+  ];
+  let potatoes = 5;
+  for (const [what, way] of ways) {
+    await way();
+    assert.ok(await inTerminal(), what);
+    await game.press('e');
+    potatoes += 1;
+    await game.waitForText(11, 2, ` ${potatoes} `);
+  }
 });

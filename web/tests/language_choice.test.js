@@ -229,20 +229,22 @@ const barShape = (page) => page.evaluate(() => {
 const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5
   && b.top < a.bottom - 0.5;
 
-function barFits(shown, rows) {
+// `keys`: whether key buttons show (none while no program runs).
+function barFits(shown, rows, keys) {
   const parts = [...shown.controls, ...shown.keys];
-  return shown.row >= rows && shown.controls.length === 5
+  // Start or Play again shows exactly while no program runs.
+  return shown.row >= rows && (shown.keys.length > 0) === keys && shown.controls.length === (keys ? 4 : 5)
     && shown.controls.some((c) => c.what === 'language-switch')
     && shown.controls.every((c) => c.whole && c.right - c.left >= 44 && c.bottom - c.top >= 44
       && c.left >= 0 && c.top >= 0 && c.right <= shown.view.width + 0.5 && c.bottom <= shown.view.height + 0.5
       && parts.every((other) => other === c || !overlap(c, other)));
 }
 
-async function waitForBar(game, rows, what) {
+async function waitForBar(game, rows, keys, what) {
   const giveUp = Date.now() + longWait;
   for (;;) {
     const shown = await barShape(game.page);
-    if (barFits(shown, rows)) return;
+    if (barFits(shown, rows, keys)) return;
     if (Date.now() > giveUp) assert.fail(`${what}: ${JSON.stringify(shown)}`);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
@@ -258,12 +260,13 @@ test('held sideways or upright, the Russian words and the language switch keep e
       await offered(game);
       // Before the start Start stands on the first page; after the end Play
       // again joins the bar, which then holds the most.
-      await waitForBar(game, rows, `${what} before the start`);
+      await waitForBar(game, rows, false, `${what} before the start`);
       await game.start();
       await reachMainMenu(game);
+      await waitForBar(game, rows, true, `${what} in play`);
       await game.press('Escape');
       assert.equal(await game.ended(), 0);
-      await waitForBar(game, rows, `${what} after the end`);
+      await waitForBar(game, rows, false, `${what} after the end`);
       assert.deepEqual(game.errors, []);
     }
   }));

@@ -44,9 +44,7 @@ test('the first page shows the game\'s name, its title as drawn, and a Start tha
     { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 },
   ]) {
     await page.setViewport(viewport);
-    // The page fits itself to the new size on the resize event that follows.
-    await page.waitForFunction((width) => document.querySelector('main').offsetWidth === width,
-      { timeout: longWait }, viewport.width);
+    await game.ready();
     await page.waitForSelector('#start:not([hidden])');
     const shown = await page.waitForFunction(() => document.getElementById('welcome-picture').complete)
       .then(() => firstPage(page));

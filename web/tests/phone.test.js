@@ -2,14 +2,14 @@
 // The page on a phone, touch only: held sideways, the key buttons beside a
 // terminal of readable rows and the control bar in full under it; held
 // upright, the saved-games panel within the screen; with the system keyboard
-// up (a short viewport), the terminal still readable and its cursor's row in
-// sight; buttons a finger can hit; and whole games played by taps alone: a
+// up (a short viewport), the terminal alone and its cursor's row in sight; buttons a finger can hit; and whole games played by taps alone: a
 // trade and the guide, and a revolt answered.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  at, longWait, openSession, pageTime, reachMainMenu, screenText, showsMainMenu, startNewGame, useSession,
+  at, longWait, openSession, pageTime, reachMainMenu, screenText, showsGameScreen, showsMainMenu, startNewGame,
+  useSession,
 } from './harness.js';
 
 const session = useSession();
@@ -80,11 +80,12 @@ async function waitForLayout(page, mode, check, what) {
 // letters.
 const gameKeys = ['F1', 'Esc', '1', '2', '3', '4', '5', '6', ...'QWERTYASDFGHZXCVBNUMIOLPJK'];
 
-// With `keys` buttons shown, as many as the program's wait offers.
+// With `keys` buttons shown, as many as the program's wait offers, beside
+// the terminal; before the start and after the end none shows.
 function holdsSideways(shown, keys) {
   const [left, right] = shown.halves;
   return shown.row >= 13 && inside(shown.screen, shown.view)
-    && left.right <= shown.screen.left && right.left >= shown.screen.right
+    && (keys === 0 || (left.right <= shown.screen.left && right.left >= shown.screen.right))
     && shown.keys.length === keys && shown.keys.every((key) => fingerSized(key) && inside(key, shown.view))
     && shown.controls.length >= 3
     && shown.controls.every((control) => fingerSized(control) && inside(control, shown.view));
@@ -105,10 +106,12 @@ test('held sideways the keys stand beside rows of 13 px, and every control is wh
   await game.waitForScreen(showsMainMenu, 'the menu');
   await game.press('Escape');
   assert.equal(await game.ended(), 0);
-  // Play again comes into the bar; the terminal stays whole, top row too.
+  // Play again comes into the bar; the terminal stays whole, top row too,
+  // and dimmed, with no key buttons beside a program that has ended.
   const after = await waitForLayout(game.page, 'sideways',
     (shown) => holdsSideways(shown, 0) && shown.controls.some((c) => c.what === 'Play again'), 'after the end');
   assert.ok(after.screen.top >= 0, JSON.stringify(after));
+  assert.ok(await game.page.$eval('#terminal', (box) => Number(getComputedStyle(box).opacity)) < 1);
   assert.deepEqual(game.errors, []);
 });
 
@@ -171,21 +174,22 @@ test('the saved-games panel opens within the screen, nothing in it wrapped or st
   }
 });
 
-test('with the system keyboard up the rows stay readable and the cursor\'s row in sight', async () => {
+test('with the system keyboard up the terminal stands alone, its cursor\'s row in sight', async () => {
   const game = await phonePage(sideways);
   await game.page.tap('#start');
   await reachMainMenu(game);
   await startNewGame(game);
   await game.page.tap('#touch-keys button[data-key="Q"]');
   await game.waitForText(14, 30, 'Сколько? ');
+  // A tap on the terminal brings up the system keyboard.
+  await game.page.tap('#terminal');
   await game.page.setViewport(keyboardUp);
   const sight = (shown) => {
     const rowTop = shown.screen.top + shown.cursorRow * shown.row;
     return rowTop >= 0 && rowTop + shown.row <= shown.view.height;
   };
   const shown = await waitForLayout(game.page, 'short',
-    (s) => s.row >= 13 && s.screen.left >= 0 && s.screen.right <= s.view.width && s.cursorRow === 13 && sight(s),
-    'the prompt in sight');
+    (s) => inside(s.screen, s.view) && s.keys.length === 0 && s.cursorRow === 13 && sight(s), 'the prompt in sight');
   // The typed amount lands where it is seen.
   await game.type('3');
   await game.waitForText(14, 30, 'Сколько? 3');
@@ -228,6 +232,81 @@ test('by taps alone: a trade and the guide', async () => {
     window.velmor.term.textarea.inputMode]), [true, 'none']);
   assert.deepEqual(game.errors, []);
 });
+
+// A button a player can tap: whole in the view and not covered where the
+// finger lands.
+async function tapKey(page, label) {
+  const selector = `#touch-keys button[data-key="${label}"]`;
+  const reachable = await page.$eval(selector, (button) => {
+    const r = button.getBoundingClientRect();
+    const view = window.visualViewport;
+    const whole = r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= view.width && r.bottom <= view.height;
+    return whole && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === button;
+  });
+  assert.ok(reachable, `${label} cannot be tapped`);
+  await page.tap(selector);
+}
+
+// The day of the game as the screen shows it, counted from the first week's.
+const gameDay = (screen) => 7 * Number(at(screen, 2, 17, 3)) + Number(at(screen, 2, 25, 3));
+// An estate message's subject stands right of its caption until Esc.
+const showsMessage = (screen) => showsGameScreen(screen) && at(screen, 12, 47, 33).trim() !== '';
+
+test('by taps alone at the phones people hold: a week with a trade, an order, a message, the guide and a save',
+  async () => {
+    const phones = [[360, 640], [375, 667], [390, 844], [412, 915], [640, 360], [740, 360], [844, 390]];
+    for (const [width, height] of phones) {
+      const game = await phonePage({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      const { page } = game;
+      const tap = (key) => tapKey(page, key);
+      const what = `${width}x${height}`;
+      await page.tap('#start');
+      await game.waitForScreen(showsMainMenu, `${what}: the main menu`, 3 * longWait);
+      await tap('N');
+      const first = await game.waitForScreen((s) => at(s, 13, 2, 5) === ' 100 ' && s.text[1].includes('Год 1'),
+        `${what}: a new game`);
+      // A trade: a bag of potatoes.
+      await tap('E');
+      await game.waitForText(11, 2, ' 6 ');
+      // An order: the army on campaign; asked again, the game says it is
+      // away already, until Esc.
+      await tap('5');
+      await tap('5');
+      await game.waitForScreen((s) => at(s, 14, 30, 25) === 'Ваше войско уже в походе!', `${what}: the message`);
+      await tap('Esc');
+      await game.waitForScreen((s) => showsGameScreen(s) && !showsMessage(s), `${what}: the message closed`);
+      // The guide, a topic, and back.
+      await tap('F1');
+      await game.waitForText(10, 6, 'F6');
+      await tap('F3');
+      await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), `${what}: a topic`);
+      await tap('Enter');
+      await game.waitForText(10, 6, 'F6');
+      await tap('Esc');
+      await game.waitForScreen(showsGameScreen, `${what}: the game again`);
+      // The week runs its course; each message it brings is closed.
+      for (;;) {
+        const screen = await game.waitForScreen((s) => showsGameScreen(s) || showsMainMenu(s), `${what}: the week`);
+        if (showsMainMenu(screen)) assert.fail(`${what}: the game left for the menu`);
+        if (gameDay(screen) >= gameDay(first) + 7) break;
+        if (showsMessage(screen)) await tap('Esc');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      // Back to the menu, and a save named by taps.
+      await tap('Esc');
+      await game.waitForScreen(showsMainMenu, `${what}: the menu`);
+      await tap('S');
+      await game.waitForScreen((s) => at(s, 13, 1, 30) === 'В него будет сохранена игра : ', `${what}: the save dialog`);
+      // The name comes from the system keyboard, which the page brings up
+      // at a name.
+      await game.type('week');
+      await tap('Enter');
+      await game.waitForScreen(showsMainMenu, `${what}: the menu after the save`);
+      assert.ok((await game.listFiles()).includes('WEEK.SAV'), what);
+      assert.deepEqual(game.errors, [], what);
+      await page.close();
+    }
+  });
 
 // A saved game in week 9, day 3, with the tax at 60 %: at the revolt's frozen
 // time its load meets the rebels at once.

@@ -2,13 +2,14 @@
 // The page's rule for uploaded names (web/save_names.js) against the table
 // that the C++ tests hold the game's own load dialog to
 // (tests/data/upload_names.txt): the same stored name and typed line for
-// every name the game can load, and the same refusal for every other.
+// every name the game can load, and the same refusal for every other; and
+// every stored name comes back from its download's name.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { uploadName } from '../save_names.js';
+import { downloadName, uploadName } from '../save_names.js';
 import { sourceDir } from './harness.js';
 
 const rows = readFileSync(join(sourceDir, 'tests', 'data', 'upload_names.txt'), 'utf8').split('\n')
@@ -30,4 +31,11 @@ test('every name of the table is stored or refused as the game\'s dialog allows'
 test('a refused sign is named', () => {
   assert.deepEqual(uploadName('café.sav'), { refusal: 'untypable', sign: 'é' });
   assert.deepEqual(uploadName('a\tb.sav'), { refusal: 'untypable', sign: '\t' });
+});
+
+test('every stored name downloads under a name that uploads back to it', () => {
+  const stored = rows.filter(([, name]) => name !== '-').map(([, name]) => name);
+  for (const name of [...stored, 'AB"C.SAV', '  LEAD.SAV', '<>:|\\*?.SAV', '.~.SAV']) {
+    assert.equal(uploadName(downloadName(name)).name, name, JSON.stringify([name, downloadName(name)]));
+  }
 });

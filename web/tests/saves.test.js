@@ -240,6 +240,42 @@ test('a game saved under a Cyrillic name downloads, uploads into another browser
   }
 });
 
+// Names the game writes that the browser would change in a download's name.
+const awkwardNames = ['AB"C.SAV', '  LEAD.SAV', '~!@#$%^&.SAV', 'A*B?.SAV', '<>:|\\.SAV', '\u00a0X.SAV'];
+
+test('a file downloads under a name that uploads back to the name the game gave it', async () => {
+  const downloads = folder('awkward');
+  const cdp = await session.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const other = await openSession();
+  try {
+    const elsewhere = await other.newPage();
+    await openPanel(elsewhere);
+    for (const name of awkwardNames) {
+      // A page for each, since the browser holds back a page's later downloads.
+      const game = await session.newPage();
+      await game.writeFile(name, [...Buffer.from(' 1\r\n')]);
+      await openPanel(game);
+      const before = new Set(readdirSync(downloads));
+      const button = await game.page.waitForFunction((n) => [...document.querySelectorAll('#saves tr[data-name]')]
+        .find((row) => row.dataset.name === n)?.querySelector('button.download'), { timeout: longWait }, name);
+      await button.asElement().click();
+      const giveUp = Date.now() + longWait;
+      let got;
+      while (!(got = readdirSync(downloads).find((file) => !before.has(file) && !file.endsWith('.crdownload')))) {
+        if (Date.now() > giveUp) assert.fail(`no download of ${JSON.stringify(name)}`);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      await game.page.close();
+      const said = await upload(elsewhere, join(downloads, got));
+      assert.ok(said.includes(` uploaded as ${name}: `), JSON.stringify([name, got, said]));
+    }
+    assert.deepEqual((await elsewhere.listFiles()).sort(), [...awkwardNames].sort());
+  } finally {
+    await other.close();
+  }
+});
+
 test('a file that is no saved game brings the game\'s report, as in the terminal edition', async () => {
   const bad = join(scratch, 'bad.sav');
   writeFileSync(bad, 'not a saved game\r\n');

@@ -12,8 +12,9 @@
 #   deps.sh web          the browser edition and its tests (make web, web-run, web-test)
 set -eu
 
-# One list per set: what the set adds to the build.
-build="cmake g++ make pkg-config libncurses-dev libasound2-dev"
+# One list per set: what the set adds to the build. The catalog of texts is
+# made from po/ with Python's polib.
+build="cmake g++ make pkg-config libncurses-dev libasound2-dev python3 python3-polib"
 # cpack reads the programs with file and dpkg-shlibdeps; the icon's PNGs are
 # rendered by rsvg-convert.
 package="file dpkg-dev binutils gzip librsvg2-bin"
@@ -22,8 +23,9 @@ package="file dpkg-dev binutils gzip librsvg2-bin"
 screenshots="libvterm-dev imagemagick faketime python3 fonts-dejavu-core"
 # The tests also build, install and judge the package. libclang-rt-dev
 # brings the sanitizer and fuzzer runtime of the default clang; gettext's
-# msgfmt checks the translations; PortAudio plays the tones of the build that
-# hides ALSA (make test-portable), as on the systems without ALSA.
+# tools check the translations, extract the template and start a language;
+# PortAudio plays the tones of the build that hides ALSA (make test-portable),
+# as on the systems without ALSA.
 test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-dev clang-format clang-tidy groff-base man-db
   lintian appstream desktop-file-utils gettext portaudio19-dev"
 # The browser edition: the compiler, node and a headless browser for the
@@ -33,7 +35,7 @@ test="libgtest-dev libvterm-dev faketime sox libsox-fmt-base clang libclang-rt-d
 # beside the page, through the driver that the test set's default build
 # makes.)
 web="emscripten nodejs chromium-headless-shell fonts-dejavu-core fonttools python3-brotli
-  librsvg2-bin"
+  librsvg2-bin python3-polib"
 command -v npm >/dev/null 2>&1 || web="$web npm"
 # Playing elsewhere: a C++20 compiler (the system's clang), CMake,
 # pkg-config, ncurses and PortAudio. Not yet tried on those systems.

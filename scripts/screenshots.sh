@@ -69,15 +69,28 @@ until pty_ended; do
   pty_keys Escape
   sleep 0.3
 done
+pty_stop
+
+# The title in each of the other languages, which the browser edition's first
+# page shows when the game plays in it.
+titles=title
+for code in $(sed 's/#.*//' "$repo/po/LINGUAS"); do
+  pty_start "$work" -t "$clock" -e VELMOR_LANGUAGE="$code" "$build/velmor"
+  pty_wait_keying 'Version 1.01' Space 60
+  pty_screen >"$work/title-$code.txt"
+  pty_keys Escape Escape Escape
+  pty_stop
+  titles="$titles title-$code"
+done
 
 mkdir -p "$out"
-for screen in title menu game; do
+for screen in $titles menu game; do
   python3 "$here/render_screen.py" "$work/$screen.txt" "$font" >"$work/$screen.mvg"
   # Rows of 20 pixels: the title's picture ends below its МЕНЮ. The page
   # loads it first, so it goes in a palette of 32 colours, half the bytes.
   crop=""
   format=""
-  if [ "$screen" = title ]; then
+  if [ "$screen" != menu ] && [ "$screen" != game ]; then
     crop="-crop 800x340+0+0 +repage -colors 32"
     format=PNG8:
   fi

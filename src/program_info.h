@@ -11,17 +11,23 @@
 inline constexpr std::string_view kLanguageVariable = "VELMOR_LANGUAGE";
 
 // One of the two programs of the package, by its name and what it is.
-constexpr ProgramInfo velmorProgram(std::string_view name, std::string_view summary) {
+constexpr ProgramInfo velmorProgram(std::string_view name, std::string_view summary,
+                                    std::string_view notes = {}) {
   return {.name = name,
           .summary = summary,
           .package = "Velmor",
           .version = VELMOR_VERSION,
           .copyright = VELMOR_COPYRIGHT,
-          .languageVariable = kLanguageVariable};
+          .languageVariable = kLanguageVariable,
+          .notes = notes};
 }
 
+// A newcomer meets the message box in the first weeks and finds no key in the
+// frame that closes it.
 inline constexpr ProgramInfo kGameProgram =
-    velmorProgram("velmor", "Velmor, an economic strategy game of a small estate, on the text terminal.");
+    velmorProgram("velmor", "Velmor, an economic strategy game of a small estate, on the text terminal.",
+                  "A message box stops the days until Esc closes it; a second Esc goes back to\n"
+                  "the menu.\n");
 
 inline constexpr ProgramInfo kGuideProgram =
     velmorProgram("LEXIK", "LEXIK, the guide that the game Velmor starts on F1 to explain the estate.");

@@ -4,10 +4,12 @@
 // before (remembered), else Russian, the game's own, whatever language the
 // browser asks for. The page's own words follow a language chosen so
 // (web/words.js).
+// The game's languages come from po/LINGUAS, as the programs' do
+// (game_languages.js, which the build makes).
+import { gameLanguages } from './game_languages.js';
 import { keep, recall } from './remembered.js';
 
-// The game's languages, each by its own name, as the page offers them.
-export const gameLanguages = { ru: 'Русский', en: 'English' };
+export { gameLanguages };
 const rememberedKey = 'velmor.language';
 
 // A language code as the program takes it (the address's in any case), or

@@ -10,6 +10,7 @@
 // is in play and what the program says of the player's doings (as the
 // program tells them: web/program_state.js), and keeps the files of the
 // game's store; `window.velmor` is the same object, for tests and tools.
+import { menuWords } from './game_languages.js';
 import { ansiNames, brightName } from './grid_renderer.js';
 import { gameLanguage, refusedLanguage } from './language.js';
 import { vgaPalette } from './palette.js';
@@ -49,7 +50,11 @@ labelled(() => {
   statusLine.textContent = statusWords();
   startButton.textContent = word(startWord);
   document.getElementById('welcome-tagline').textContent = word('tagline');
-  document.getElementById('welcome-picture').alt = word('pictureAlt');
+  // The title as the game will draw it at its start, in its language.
+  const picture = document.getElementById('welcome-picture');
+  const title = gameLanguage === 'ru' ? 'title.png' : `title-${gameLanguage}.png`;
+  if (picture.getAttribute('src') !== title) picture.src = title;
+  picture.alt = word('pictureAlt', menuWords[gameLanguage]);
 });
 
 function say(words) {

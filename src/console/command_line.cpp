@@ -33,7 +33,8 @@ std::string help(const ProgramInfo& program, std::span<const Language> languages
          "Without --language, the environment variable " +
          std::string(program.languageVariable) +
          " gives the language;\n"
-         "the locale does not.\n";
+         "the locale does not.\n" +
+         (program.notes.empty() ? "" : "\n" + std::string(program.notes));
 }
 
 std::string version(const ProgramInfo& program) {

@@ -19,6 +19,7 @@ struct ProgramInfo {
   std::string_view version;
   std::string_view copyright;         // the years and the holders
   std::string_view languageVariable;  // the environment variable with the default language
+  std::string_view notes;             // lines for the end of --help, each ending in a line break
 };
 
 enum class StartKind {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/catalog.h"
 #include "console/cp866.h"
 #include "console/error.h"
 
@@ -74,6 +75,7 @@ void writeChar(Console& con, std::uint8_t code) {
 }
 
 void printText(Console& con, std::string_view text, PrintEnding ending) {
+  text = translated(text);
   const int length = static_cast<int>(text.size());
   if (length > kColumns + 1 - con.column && con.column != 1) {
     lineEnd(con);

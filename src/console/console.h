@@ -68,6 +68,8 @@ void clearScreen(Console& con);
 void setColour(Console& con, int colour, SourceLocation where = SourceLocation::current());
 void setColour(Console& con, Colour colour);
 void placeCursor(Console& con, int row, int column, SourceLocation where = SourceLocation::current());
+// A text of the catalog prints in the chosen language (console/catalog.h),
+// any other text as it is.
 void printText(Console& con, std::string_view text, PrintEnding ending);
 void printNumber(Console& con, float value, PrintEnding ending);
 // A text placed at a row and column and followed by a line end: how the

@@ -107,8 +107,10 @@ struct Encoded {
     std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
       const char32_t c = decodeAt(S.bytes, i);
-      // A line break separates the lines of a text of several lines.
-      const auto code = c == U'\n' ? std::optional<std::uint8_t>('\n') : fromUnicode(c);
+      // A line break separates the lines of a text of several lines, and
+      // 0x04 a text's role from the text (console/catalog.h); neither shows.
+      const bool control = c == U'\n' || c == U'\x04';
+      const auto code = control ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)) : fromUnicode(c);
       if (!code) {
         throw "character without a code page 866 code";
       }

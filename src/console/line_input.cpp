@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/catalog.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/keyboard.h"
@@ -276,7 +277,7 @@ void writeCodes(Console& con, std::string_view codes) {
 }
 
 void writePrompt(Console& con, std::string_view prompt, QuestionMark questionMark) {
-  writeCodes(con, prompt);
+  writeCodes(con, translated(prompt));
   if (questionMark == QuestionMark::Added) {
     writeCodes(con, "? "_cp);
   }

@@ -50,23 +50,90 @@ std::optional<ChanceEvent> chanceEventFor(float eventRoll, const Estate& estate)
 EventReport reportOf(ChanceEvent event, const DayDraws& draws) {
   switch (event) {
     case ChanceEvent::Captives:
-      return {"Рабы"_tx, "Ваши воины взяли в плен"_tx, draws.captivesTaken, "рабов."_tx};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the captives event.
+              // room: 33
+              TX("Рабы"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the captives event, before the number
+              // of slaves taken and "рабов.".
+              // room: 26
+              TX("Ваши воины взяли в плен"), draws.captivesTaken,
+              // TRANSLATORS: Game screen, row 14: the captives event, after the number of slaves taken.
+              // room: 10
+              TX_COUNT("рабов.", "рабов.")};
     case ChanceEvent::Treasure:
-      return {"Сокровища"_tx, "Ваши воины нашли"_tx, draws.treasureFound, "монет"_tx};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the treasure event.
+              // room: 33
+              TX("Сокровища"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the treasure event, before the coins
+              // found and "монет".
+              // room: 26
+              TX("Ваши воины нашли"), draws.treasureFound,
+              // TRANSLATORS: Game screen, row 14: the treasure event, after the coins found.
+              // room: 10
+              TX_COUNT("монет", "монет")};
     case ChanceEvent::Plague:
       // Kept as is: the o before "!" is a Latin letter; the screen texts are
       // fixed byte for byte.
-      return {"Чума"_tx, "Чума среди рабов!!!"_tx, draws.plagueDeaths, "рабов погиблo!"_tx};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the plague event.
+              // room: 33
+              TX("Чума"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the plague event, before the number of
+              // dead slaves and "рабов погиблo!" (its o is a Latin one).
+              // room: 22
+              TX("Чума среди рабов!!!"), draws.plagueDeaths,
+              // TRANSLATORS: Game screen, row 14: the plague event, after the number of dead slaves.
+              // room: 14
+              TX_COUNT("рабов погиблo!", "рабов погиблo!")};
     case ChanceEvent::Epidemic:
-      return {"Эпидемия"_tx, "В деревне эпидемия!!!"_tx, draws.epidemicDeaths, "жителей погиблo!"_tx};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the epidemic event.
+              // room: 33
+              TX("Эпидемия"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the epidemic event, before the number
+              // of dead villagers and "жителей погиблo!" (its o is a Latin one).
+              // room: 21
+              TX("В деревне эпидемия!!!"), draws.epidemicDeaths,
+              // TRANSLATORS: Game screen, row 14: the epidemic event, after the number of dead
+              // villagers.
+              // room: 16
+              TX_COUNT("жителей погиблo!", "жителей погиблo!")};
     case ChanceEvent::Volunteers:
-      return {"Добровольцы из народа"_tx, "Добровольцы вступили в вашу армию!!!"_tx, std::nullopt, {}};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the volunteers event.
+              // room: 33
+              TX("Добровольцы из народа"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the volunteers event.
+              // room: 50
+              TX("Добровольцы вступили в вашу армию!!!"),
+              std::nullopt,
+              {}};
     case ChanceEvent::Births:
-      return {"Жители"_tx, "Жители удачно размножились!!!"_tx, std::nullopt, {}};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the births event.
+              // room: 33
+              TX("Жители"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the births event.
+              // room: 50
+              TX("Жители удачно размножились!!!"),
+              std::nullopt,
+              {}};
     case ChanceEvent::PotatoesSpoil:
-      return {"Картофель"_tx, "Лежащий на складе картофель испортился!"_tx, std::nullopt, {}};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the event that spoils
+              // the potatoes.
+              // room: 33
+              TX("Картофель"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the event that spoils the potatoes.
+              // room: 50
+              TX("Лежащий на складе картофель испортился!"),
+              std::nullopt,
+              {}};
     case ChanceEvent::GrainSpoils:
-      return {"Зерно"_tx, "Лежащее на складе зерно испортилось!"_tx, std::nullopt, {}};
+      return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the event that spoils
+              // the grain.
+              // room: 33
+              TX("Зерно"),
+              // TRANSLATORS: Game screen, row 14 from column 30: the event that spoils the grain.
+              // room: 50
+              TX("Лежащее на складе зерно испортилось!"),
+              std::nullopt,
+              {}};
   }
   return {};
 }

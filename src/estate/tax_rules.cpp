@@ -28,20 +28,55 @@ float taxIncome(const Estate& estate) {
 
 std::array<std::string_view, 3> taxMood(float taxRate) {
   if (taxRate == 0) {
-    return {"Народ очень доволен: не приходится платить"_tx, "налоги. Он чтит Вас за Вашу щедрость!"_tx,
-            "(это может привести в Вашу армию добровольцев!)"_tx};
+    return {// TRANSLATORS: Game screen, row 14 from column 30: the people's opinion at no tax, line 1
+            // of 3.
+            // room: 50
+            TX("Народ очень доволен: не приходится платить"),
+            // TRANSLATORS: Game screen, row 15 from column 30: the people's opinion at no tax, line 2
+            // of 3.
+            // room: 50
+            TX("налоги. Он чтит Вас за Вашу щедрость!"),
+            // TRANSLATORS: Game screen, row 16 from column 30: the people's opinion at no tax, line 3
+            // of 3.
+            // room: 50
+            TX("(это может привести в Вашу армию добровольцев!)")};
   }
   if (taxRate < kMiddleRate) {
-    return {
-        "Народ доволен: налог не очень высокий."_tx, "Он считает Вас самым справедливым правителем!"_tx, {}};
+    return {// TRANSLATORS: Game screen, row 14 from column 30: the people's opinion at a tax below one
+            // half, line 1 of 2.
+            // room: 50
+            TX("Народ доволен: налог не очень высокий."),
+            // TRANSLATORS: Game screen, row 15 from column 30: the people's opinion at a tax below one
+            // half, line 2 of 2.
+            // room: 50
+            TX("Он считает Вас самым справедливым правителем!"),
+            {}};
   }
   if (taxRate == kMiddleRate) {
-    return {"Народ недоволен высоким налогом и просит Вас"_tx, "понизить его!"_tx, {}};
+    return {// TRANSLATORS: Game screen, row 14 from column 30: the people's opinion at a tax of one
+            // half, line 1 of 2.
+            // room: 50
+            TX("Народ недоволен высоким налогом и просит Вас"),
+            // TRANSLATORS: Game screen, row 15 from column 30: the people's opinion at a tax of one
+            // half, line 2 of 2.
+            // room: 50
+            TX("понизить его!"),
+            {}};
   }
   // Kept as is: "черезвычайно" is the game's own spelling; the screen texts
   // are fixed byte for byte.
-  return {"Ваш народ черезвычайно недоволен таким высоким"_tx, "налогом и потому требует его понижения!!!"_tx,
-          "(такое поведение может привести к бунту!!!)"_tx};
+  return {// TRANSLATORS: Game screen, row 14 from column 30: the people's opinion at a tax above one
+          // half, line 1 of 3.
+          // room: 50
+          TX("Ваш народ черезвычайно недоволен таким высоким"),
+          // TRANSLATORS: Game screen, row 15 from column 30: the people's opinion at a tax above one
+          // half, line 2 of 3.
+          // room: 50
+          TX("налогом и потому требует его понижения!!!"),
+          // TRANSLATORS: Game screen, row 16 from column 30: the people's opinion at a tax above one
+          // half, line 3 of 3.
+          // room: 50
+          TX("(такое поведение может привести к бунту!!!)")};
 }
 
 bool revoltBreaksOut(const Estate& estate) { return estate.taxRate > kMiddleRate; }

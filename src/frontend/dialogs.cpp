@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/catalog.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "estate/saved_game.h"
@@ -21,12 +20,12 @@ std::string askName(Console& con, std::string_view heading, std::string_view ins
   clearScreen(con);
   setColour(con, Colour::LightGreen);
   placeCursor(con, 3, 33);
-  printText(con, translated(heading), PrintEnding::LineEnd);
+  printText(con, heading, PrintEnding::LineEnd);
   setColour(con, Colour::LightRed);
   placeCursor(con, 12, 1);
-  printText(con, translated(instruction), PrintEnding::LineEnd);
+  printText(con, instruction, PrintEnding::LineEnd);
   placeCursor(con, 13, 1);
-  return inputText(con, translated(prompt), QuestionMark::Omitted);
+  return inputText(con, prompt, QuestionMark::Omitted);
 }
 
 // The typed name cut to eight characters, with the extension.
@@ -35,9 +34,17 @@ std::string savedGameName(const std::string& typed) { return typed.substr(0, kNa
 }  // namespace
 
 NextScreen runSaveDialog(Console& con, const Estate& estate) {
-  const std::string name =
-      askName(con, "   SAVE GAME:   "_tx, "Введите имя файла (не указывая расширение)."_tx,
-              "В него будет сохранена игра : "_tx);
+  const std::string name = askName(con,
+                                   // TRANSLATORS: Save dialog, row 3 from column 33: its heading. Already
+                                   // English: stays as it is. room: 48
+                                   TX("   SAVE GAME:   "),
+                                   // TRANSLATORS: Save dialog, row 12 from column 1.
+                                   // room: 80
+                                   TX("Введите имя файла (не указывая расширение)."),
+                                   // TRANSLATORS: Save dialog, row 13 from column 1: the prompt of the name,
+                                   // which is typed after it on the same row (8 characters of it count).
+                                   // room: 72
+                                   TX("В него будет сохранена игра : "));
   if (!name.empty()) {
     writeSavedGame(con, estate, savedGameName(name));
   }
@@ -45,9 +52,17 @@ NextScreen runSaveDialog(Console& con, const Estate& estate) {
 }
 
 NextScreen runLoadDialog(Console& con, Estate& estate) {
-  const std::string name =
-      askName(con, "   LOAD GAME:   "_tx, "Введите имя сохраненной игры (не указывая расширение)"_tx,
-              "для загрузки : "_tx);
+  const std::string name = askName(con,
+                                   // TRANSLATORS: Load dialog, row 3 from column 33: its heading. Already
+                                   // English: stays as it is. room: 48
+                                   TX("   LOAD GAME:   "),
+                                   // TRANSLATORS: Load dialog, row 12 from column 1.
+                                   // room: 80
+                                   TX("Введите имя сохраненной игры (не указывая расширение)"),
+                                   // TRANSLATORS: Load dialog, row 13 from column 1: the prompt of the name,
+                                   // which is typed after it on the same row (8 characters of it count).
+                                   // room: 72
+                                   TX("для загрузки : "));
   if (name.empty()) {
     return NextScreen::MainMenu;
   }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/catalog.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/pacing.h"
@@ -28,7 +27,10 @@ struct IntroPhase {
 // The maker's name is the same in every language: the catalog has no entry
 // for it, and it shows as it is.
 constexpr std::string_view kMaker = "    DAX";
-constexpr std::string_view kPresents = "ПРЕДСТАВЛЯЕТ"_tx;
+// TRANSLATORS: Intro, row 12 from column 34, alone on the screen: the word after the
+// maker's name. The English stands where the Russian's middle is.
+// room: 47
+constexpr std::string_view kPresents = TX("ПРЕДСТАВЛЯЕТ");
 
 constexpr std::array<IntroPhase, 13> kIntroPhases = {{
     {true, 30000, std::nullopt, 14, 30, ""},
@@ -60,7 +62,7 @@ void drawIntroPass(Console& con, const IntroPhase& phase) {
     setColour(con, *phase.colour);
   }
   placeCursor(con, phase.row, phase.column);
-  printText(con, translated(phase.text), PrintEnding::LineEnd);
+  printText(con, phase.text, PrintEnding::LineEnd);
 }
 
 // Every pass of a phase draws the same, so the first pass draws and the
@@ -104,6 +106,8 @@ void runTitleScreen(Console& con) {
   drawBackdropNumeral(con);
   setColour(con, Colour::Magenta);
   placeCursor(con, 23, 1);
-  printText(con, translated("Version 1.01"_tx), PrintEnding::LineEnd);
+  // TRANSLATORS: Title, row 23 from column 1. Already English: stays as it is.
+  // room: 31
+  printText(con, TX("Version 1.01"), PrintEnding::LineEnd);
   holdPasses(con, timer, kNumeralPasses);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/catalog.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/telling.h"
@@ -34,7 +33,21 @@ constexpr std::array<MenuKey, 9> kMenuKeys = {{
 }};
 
 constexpr std::array<std::string_view, 5> kMenuLines = {
-    "NEW GAME     N"_tx, "SAVE GAME    S"_tx, "LOAD GAME    L"_tx, "OPTIONS      O"_tx, "EXIT       ESC"_tx,
+    // TRANSLATORS: Main menu, row 19 from column 33. Already English: stays as it is.
+    // room: 48
+    TX("NEW GAME     N"),
+    // TRANSLATORS: Main menu, row 20 from column 33. Already English: stays as it is.
+    // room: 48
+    TX("SAVE GAME    S"),
+    // TRANSLATORS: Main menu, row 21 from column 33. Already English: stays as it is.
+    // room: 48
+    TX("LOAD GAME    L"),
+    // TRANSLATORS: Main menu, row 22 from column 33. Already English: stays as it is.
+    // room: 48
+    TX("OPTIONS      O"),
+    // TRANSLATORS: Main menu, row 23 from column 33. Already English: stays as it is.
+    // room: 48
+    TX("EXIT       ESC"),
 };
 
 constexpr Colour kMenuColour = Colour::Yellow;
@@ -46,24 +59,43 @@ void drawMainMenu(Console& con) {
   clearScreen(con);
   drawMenuBackdrop(con);
   setColour(con, kVersionColour);
-  printLineAt(con, 23, 1, translated("Version 2.01"_tx));
+  // TRANSLATORS: Main menu, row 23 from column 1, left of the menu's last line. Already
+  // English: stays as it is.
+  // room: 31
+  printLineAt(con, 23, 1, TX("Version 2.01"));
   setColour(con, kMenuColour);
   for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
-    printLineAt(con, kMenuRow + i, kMenuColumn, translated(kMenuLines[i]));
+    printLineAt(con, kMenuRow + i, kMenuColumn, kMenuLines[i]);
   }
 }
 
 void drawOptions(Console& con, const Game& game) {
   setColour(con, Colour::Yellow);
-  printLineAt(con, 1, 38, translated("ОПЦИИ"_tx));
-  printLineAt(con, 15, 31, translated("ESC Выход в МЕНЮ..."_tx));
+  // TRANSLATORS: Options screen, row 1 from column 38: its heading.
+  // room: 43
+  printLineAt(con, 1, 38, TX("ОПЦИИ"));
+  // TRANSLATORS: Options screen, row 15 from column 31: the key back to the main menu.
+  // room: 50
+  printLineAt(con, 15, 31, TX("ESC Выход в МЕНЮ..."));
   // Both value texts are four characters in every language, so one covers
   // the other.
-  const std::string_view value = game.autosaveOn == 0 ? "ВЫКЛ"_tx : "ВКЛ "_tx;
+  const std::string_view value = game.autosaveOn == 0 ?
+                                                      // TRANSLATORS: Options screen, row 12 from column 46:
+                                                      // the autosave is off. Drawn over the text of "on", so
+                                                      // both have the same width. width: 4
+                                     TX("ВЫКЛ")
+                                                      :
+                                                      // TRANSLATORS: Options screen, row 12 from column 46:
+                                                      // the autosave is on. Drawn over the text of "off", so
+                                                      // both have the same width. width: 4
+                                     TX("ВКЛ ");
   setColour(con, Colour::LightGreen);
-  printLineAt(con, 12, 31, translated("AUTOSAVE.SAV :"_tx));
+  // TRANSLATORS: Options screen, row 12 from column 31, before the autosave's value at
+  // column 46. Already English: stays as it is.
+  // room: 14
+  printLineAt(con, 12, 31, TX("AUTOSAVE.SAV :"));
   setColour(con, Colour::Red);
-  printLineAt(con, 12, 46, translated(value));
+  printLineAt(con, 12, 46, value);
 }
 
 }  // namespace

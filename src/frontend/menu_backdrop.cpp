@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/menu_backdrop.h"
 
-#include "console/catalog.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "texts/texts.h"
@@ -114,7 +113,9 @@ void drawBackdropNumeral(Console& con) {
   for (int row = 0; row < static_cast<int>(kNumeralLines.size()); ++row) {
     printLineAt(con, kNumeralRow + row, kNumeralColumn, kNumeralLines[row]);
   }
-  printLineAt(con, 17, 38, translated("МЕНЮ"_tx));
+  // TRANSLATORS: Title and main menu, row 17 from column 38, under the big numeral.
+  // room: 43
+  printLineAt(con, 17, 38, TX("МЕНЮ"));
 }
 
 void drawMenuBackdrop(Console& con) {

@@ -24,7 +24,9 @@ constexpr int kBodyTopRow = 3;
 // over its blanks.
 constexpr std::string_view kMenuLineIndent = "        . ";
 
-constexpr std::string_view kMenuTitle = "Энциклопедия  Velmor"_tx;
+// TRANSLATORS: Guide, menu, row 1, centred: the guide's title.
+// room: 80
+constexpr std::string_view kMenuTitle = TX("Энциклопедия  Velmor");
 
 // A title stands in the middle of row 1, a title of odd length one column
 // nearer the left: the Russian titles' columns 31, 33, 38 and 39.
@@ -35,25 +37,58 @@ int centredColumn(std::string_view title) { return 41 - (static_cast<int>(title.
 // Kept as is: "найденых" and "присоединится", the guide's own spelling; its
 // texts are fixed byte for byte.
 const std::array<GuideTopic, 6> kGuideTopics = {{
-    {scan::kF1, "Рабы"_tx,
-     "     Рабы нужны для выращивания картофеля и зерна. Размножаются рабы раз в\n"
-     "неделю (только если их не менее 51-го)."_tx},
-    {scan::kF2, "Жители"_tx,
-     "     Жители - это свободные люди. ЗА СВОЮ СВОБОДУ ПЛАТЯТ НАЛОГ (если он есть).\n"
-     "Жители нужны для выращивания картофеля и зерна. Размножаются раз в неделю\n"
-     "(только если их не менее 51-го). Также их размножение зависит от налога."_tx},
-    {scan::kF3, "Войско"_tx,
-     "     Воины берут в плен рабов и находят сокровища. (От количества воинов\n"
-     "зависит количество захваченных в плен рабов и найденых монет)."_tx},
-    {scan::kF4, "Картофель. Зерно"_tx,
-     "     Картофель и зерно выращиваются рабами и жителями на Ваших землях\n"
-     "для продажи."_tx},
-    {scan::kF5, "Земля"_tx, "     На землях рабы и жители выращивают картофель и зерно."_tx},
-    {scan::kF6, "Налог"_tx,
-     "     Раз в 4 недели жители платят налог. От процента налога зависит размножение\n"
-     "жителей и их отношение к Вам. Так при полном отсутствии налога (т.е. 0%)\n"
-     "некоторая часть жителей вполне может присоединится к Вашему войску в качестве\n"
-     "добровольцев. А при максимальном налоге (т.е. 100%) может произойти бунт."_tx},
+    // TRANSLATORS: Guide, menu, row 5 from column 11 after "F1 . ", and the page's title on
+    // row 1, centred.
+    // room: 70
+    {scan::kF1, TX_IN("guide topic", "Рабы"),
+     // TRANSLATORS: Guide, page of F1 from row 3, column 1.
+     // room: 79 x 21
+     TX("     Рабы нужны для выращивания картофеля и зерна. Размножаются рабы раз в\n"
+        "неделю (только если их не менее 51-го).")},
+    // TRANSLATORS: Guide, menu, row 6 from column 11 after "F2 . ", and the page's title on
+    // row 1, centred.
+    // room: 70
+    {scan::kF2, TX_IN("guide topic", "Жители"),
+     // TRANSLATORS: Guide, page of F2 from row 3, column 1.
+     // room: 79 x 21
+     TX("     Жители - это свободные люди. ЗА СВОЮ СВОБОДУ ПЛАТЯТ НАЛОГ (если он есть).\n"
+        "Жители нужны для выращивания картофеля и зерна. Размножаются раз в неделю\n"
+        "(только если их не менее 51-го). Также их размножение зависит от налога.")},
+    // TRANSLATORS: Guide, menu, row 7 from column 11 after "F3 . ", and the page's title on
+    // row 1, centred.
+    // room: 70
+    {scan::kF3, TX_IN("guide topic", "Войско"),
+     // TRANSLATORS: Guide, page of F3 from row 3, column 1.
+     // room: 79 x 21
+     TX("     Воины берут в плен рабов и находят сокровища. (От количества воинов\n"
+        "зависит количество захваченных в плен рабов и найденых монет).")},
+    // TRANSLATORS: Guide, menu, row 8 from column 11 after "F4 . ", and the page's title on
+    // row 1, centred.
+    // room: 70
+    {scan::kF4, TX("Картофель. Зерно"),
+     // TRANSLATORS: Guide, page of F4 from row 3, column 1.
+     // room: 79 x 21
+     TX("     Картофель и зерно выращиваются рабами и жителями на Ваших землях\n"
+        "для продажи.")},
+    {scan::kF5,
+     // TRANSLATORS: Guide, menu, row 9 from column 11 after "F5 . ", and the page's title on
+     // row 1, centred.
+     // room: 70
+     TX_IN("guide topic", "Земля"),
+     // TRANSLATORS: Guide, page of F5 from row 3, column 1. The English edition explains the
+     // sotka here, the one unit without an English name.
+     // room: 79 x 21
+     TX("     На землях рабы и жители выращивают картофель и зерно.")},
+    // TRANSLATORS: Guide, menu, row 10 from column 11 after "F6 . ", and the page's title on
+    // row 1, centred.
+    // room: 70
+    {scan::kF6, TX("Налог"),
+     // TRANSLATORS: Guide, page of F6 from row 3, column 1.
+     // room: 79 x 21
+     TX("     Раз в 4 недели жители платят налог. От процента налога зависит размножение\n"
+        "жителей и их отношение к Вам. Так при полном отсутствии налога (т.е. 0%)\n"
+        "некоторая часть жителей вполне может присоединится к Вашему войску в качестве\n"
+        "добровольцев. А при максимальном налоге (т.е. 100%) может произойти бунт.")},
 }};
 
 void drawGuideMenu(Console& con) {

@@ -23,7 +23,8 @@ namespace {
 
 void collectTax(Console& con, Estate& estate) {
   const float income = taxIncome(estate);
-  showEstateMessage(con, "Налоги"_tx, {{"Пополнение в казну за счет населения:"_tx, income, "монет."_tx}});
+  const TickMessage message = taxMessage(income);
+  showEstateMessage(con, message.subject, message.lines);
   estate.coins = arith::toSingle(static_cast<long double>(estate.coins) + income);
 }
 
@@ -49,20 +50,34 @@ void showTaxMood(Console& con, const Estate& estate) {
   for (const std::string_view text : taxMood(estate.taxRate)) {
     lines.push_back({text, std::nullopt, {}});
   }
-  showEstateMessage(con, "Народ о налогах..."_tx, lines);
+  // TRANSLATORS: Game screen, row 12 from column 47: the subject of the people's opinion
+  // of the tax.
+  // room: 33
+  showEstateMessage(con, TX("Народ о налогах..."), lines);
 }
 
 // The end of a refused revolt, drawn in the reminder's light red that the
 // frame leaves set, until any key, which is used up.
 void showDeathScreen(Console& con) {
   static constexpr std::array<MessageLine, 4> kLines = {{
-      {"Вам жалко было немного понизить налог?"_tx, std::nullopt, {}},
-      {"Собаке собачья смерть!!! Весь"_tx, std::nullopt, {}},
-      {"трон залит Вашей кровью!!!"_tx, std::nullopt, {}},
-      {"Вот что значит не выполнять требования!!!"_tx, std::nullopt, {}},
+      // TRANSLATORS: Game screen, row 14 from column 30: the end of the game, line 1 of 4.
+      // room: 50
+      {TX("Вам жалко было немного понизить налог?"), std::nullopt, {}},
+      // TRANSLATORS: Game screen, row 15 from column 30: the end of the game, line 2 of 4.
+      // room: 50
+      {TX("Собаке собачья смерть!!! Весь"), std::nullopt, {}},
+      // TRANSLATORS: Game screen, row 16 from column 30: the end of the game, line 3 of 4.
+      // room: 50
+      {TX("трон залит Вашей кровью!!!"), std::nullopt, {}},
+      // TRANSLATORS: Game screen, row 17 from column 30: the end of the game, line 4 of 4.
+      // room: 50
+      {TX("Вот что значит не выполнять требования!!!"), std::nullopt, {}},
   }};
   drawFrame(con);
-  drawMessageBox(con, "Кто-то повёлся!!!"_tx, kLines);
+  // TRANSLATORS: Game screen, row 12 from column 47, in light red: the subject of the end
+  // of the game, when the revolt's demands were refused.
+  // room: 33
+  drawMessageBox(con, TX("Кто-то повёлся!!!"), kLines);
   const Awaiting awaiting{con, KeyWait{}};
   nextKey(con);
 }
@@ -70,17 +85,12 @@ void showDeathScreen(Console& con) {
 // The rebels' box, drawn again until "y" or "n"; the answer decides whether
 // the game goes on.
 NextScreen runRevolt(Console& con, Estate& estate, float ransom) {
-  const std::array<MessageLine, 4> lines = {{
-      {"Из-за высокого налога жители взбунтовались"_tx, std::nullopt, {}},
-      {"и требуют немедленного его понижения!!!"_tx, std::nullopt, {}},
-      {"А также "_tx, ransom, " монет за Вашу жизнь."_tx},
-      {"Вы согласны с их требованиями (y/n)?"_tx, std::nullopt, {}},
-  }};
+  const TickMessage message = revoltMessage(ransom);
   static constexpr std::array<std::string_view, 2> kAnswers = {"y", "n"};
   const Awaiting awaiting{con, keyFromSet(kAnswers)};
   setColour(con, kMessageColour);
   for (;;) {
-    drawMessageBox(con, "Бунт!!!"_tx, lines);
+    drawMessageBox(con, message.subject, message.lines);
     const std::string key = nextKey(con);
     // Kept as is: only the lower-case letters answer; "Y", "N" and Esc draw
     // the box again. A refusal ends the game, so only the very letter asked
@@ -117,6 +127,45 @@ NextScreen runEventStep(Console& con, Estate& estate, const DayDraws& draws) {
 }
 
 }  // namespace
+
+TickMessage taxMessage(float income) {
+  return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the tax message.
+          // room: 33
+          TX("Налоги"),
+          {{// TRANSLATORS: Game screen, row 14 from column 30: the tax message's line, before the
+            // coins collected and "монет.".
+            // room: 37
+            TX("Пополнение в казну за счет населения:"), income,
+            // TRANSLATORS: Game screen, row 14: the tax message's line, after the coins collected.
+            // room: 6
+            TX_COUNT("монет.", "монет.")}}};
+}
+
+TickMessage revoltMessage(float ransom) {
+  return {// TRANSLATORS: Game screen, row 12 from column 47: the subject of the revolt.
+          // room: 33
+          TX("Бунт!!!"),
+          {
+              // TRANSLATORS: Game screen, row 14 from column 30: the revolt, line 1 of 4.
+              // room: 50
+              {TX("Из-за высокого налога жители взбунтовались"), std::nullopt, {}},
+              // TRANSLATORS: Game screen, row 15 from column 30: the revolt, line 2 of 4.
+              // room: 50
+              {TX("и требуют немедленного его понижения!!!"), std::nullopt, {}},
+              {// TRANSLATORS: Game screen, row 16 from column 30: the revolt, line 3 of 4, before
+               // the ransom and " монет за Вашу жизнь.". The number brings a blank on each side
+               // of it.
+               // room: 15
+               TX("А также "), ransom,
+               // TRANSLATORS: Game screen, row 16: the revolt, line 3 of 4, after the ransom.
+               // room: 21
+               TX_COUNT(" монет за Вашу жизнь.", " монет за Вашу жизнь.")},
+              // TRANSLATORS: Game screen, row 17 from column 30: the revolt, line 4 of 4, the
+              // question that only a lower-case y or n answers.
+              // room: 50
+              {TX("Вы согласны с их требованиями (y/n)?"), std::nullopt, {}},
+          }};
+}
 
 NextScreen runDayTick(Console& con, Game& game, TickEntry entry) {
   Estate& estate = game.estate;

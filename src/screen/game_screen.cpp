@@ -28,27 +28,65 @@ constexpr int kLineColumn = 30;
 // the same in every language.
 constexpr std::array<std::string_view, 23> kFrameRows = {
     "╔══════════════════════════╦═══════════╤═══════════╤══════╤═════════╤══════════╗"_cp,
-    "║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║"_tx,
+    // TRANSLATORS: Game screen, frame row 2: the calendar's captions, the market's heading.
+    // width: 80
+    TX("║ Год     Неделя    День   ║   РЫНОК   │ В продаже │ Цена │ Купить  │ Продать  ║"),
     "╠══════════════════════════╬═══════════╪═══════════╪══════╪═════════╪══════════╣"_cp,
-    "║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║"_tx,
-    "║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║"_tx,
-    "║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║"_tx,
-    "║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║"_tx,
-    "║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║"_tx,
-    "║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢"_tx,
-    "║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║"_tx,
-    "║                картофеля ╠═════════════════════════╧════════════╧════════════╣"_tx,
-    "║                    зерна ║ Тема сообщения :                                  ║"_tx,
-    "║                    монет ╠═══════════════════════════════════════════════════╣"_tx,
+    // TRANSLATORS: Game screen, frame row 4: land held; potatoes in the market.
+    // width: 80
+    TX("║              соток земли ║ Картофель │           │      │ Q,W,E   │ R,T,Y    ║"),
+    // TRANSLATORS: Game screen, frame row 5: free land; grain in the market.
+    // width: 80
+    TX("║              соток своб. ║ Зерно     │           │      │ A,S,D   │ F,G,H    ║"),
+    // TRANSLATORS: Game screen, frame row 6: land under potatoes; land in the market.
+    // width: 80
+    TX("║              картоф.пос. ║ Земля     │           │      │ Z,X,C   │ V,B,N    ║"),
+    // TRANSLATORS: Game screen, frame row 7: land under grain; slaves in the market.
+    // width: 80
+    TX("║               зерна пос. ║ Рабы      │           │      │ U,M,I   │ O,L,P    ║"),
+    // TRANSLATORS: Game screen, frame row 8: slaves; mercenaries in the market.
+    // width: 80
+    TX("║                    рабов ║ Наемники  │           │      │ J, ,K   │          ║"),
+    // TRANSLATORS: Game screen, frame row 9: villagers.
+    // width: 80
+    TX("║                  жителей ╟───────────┴───────────┴─┬────┴───────┬─┴──────────╢"),
+    // TRANSLATORS: Game screen, frame row 10: warriors; the legend of the market's keys.
+    // width: 80
+    TX("║                   воинов ║ Q,R - Конкретное кол-во │ W,T - по 10│ E,Y - по 1 ║"),
+    // TRANSLATORS: Game screen, frame row 11: potatoes in store.
+    // width: 80
+    TX("║                картофеля ╠═════════════════════════╧════════════╧════════════╣"),
+    // TRANSLATORS: Game screen, frame row 12: grain in store; the caption of a message's subject.
+    // width: 80
+    TX("║                    зерна ║ Тема сообщения :                                  ║"),
+    // TRANSLATORS: Game screen, frame row 13: coins.
+    // width: 80
+    TX("║                    монет ╠═══════════════════════════════════════════════════╣"),
     "╠═════════╦════════════════╣                                                   ║"_cp,
-    "║ КЛАВИШИ ║ Налог =        ║                                                   ║"_tx,
-    "╠═════════╝ 6 - Налоги     ║                                                   ║"_tx,
-    "║ 1 - Посадить картофель   ║                                                   ║"_tx,
-    "║ 2 - Посадить зерно       ║                                                   ║"_tx,
-    "║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣"_tx,
-    "║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║"_tx,
-    "║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣"_tx,
-    "║ Esc - Выход в МЕНЮ игры  ║                                                   ║"_tx,
+    // TRANSLATORS: Game screen, frame row 15: the tax rate's caption (its number from column 20).
+    // width: 80
+    TX("║ КЛАВИШИ ║ Налог =        ║                                                   ║"),
+    // TRANSLATORS: Game screen, frame row 16: the tax key.
+    // width: 80
+    TX("╠═════════╝ 6 - Налоги     ║                                                   ║"),
+    // TRANSLATORS: Game screen, frame row 17: the key that plants potatoes.
+    // width: 80
+    TX("║ 1 - Посадить картофель   ║                                                   ║"),
+    // TRANSLATORS: Game screen, frame row 18: the key that plants grain.
+    // width: 80
+    TX("║ 2 - Посадить зерно       ║                                                   ║"),
+    // TRANSLATORS: Game screen, frame row 19: the key that dismisses one warrior.
+    // width: 80
+    TX("║ 3 - Уволить воина        ╠═══════════════════════════════════════════════════╣"),
+    // TRANSLATORS: Game screen, frame row 20: the key that dismisses warriors; the guide's key.
+    // width: 80
+    TX("║ 4 - Уволить неск. воинов ║ F1 - Велморопедия                                 ║"),
+    // TRANSLATORS: Game screen, frame row 21: the campaign key.
+    // width: 80
+    TX("║ 5 - Устроить поход       ╠═══════════════════════════════════════════════════╣"),
+    // TRANSLATORS: Game screen, frame row 22: the key back to the main menu.
+    // width: 80
+    TX("║ Esc - Выход в МЕНЮ игры  ║                                                   ║"),
     "╚══════════════════════════╩═══════════════════════════════════════════════════╝"_cp,
 };
 
@@ -64,7 +102,10 @@ constexpr bool allRowsFullWidth() {
 }
 static_assert(allRowsFullWidth());
 
-constexpr std::string_view kReminder = "Содержание одного человека стоит 50 монет в год!"_tx;
+// TRANSLATORS: Game screen, row 22 from column 30, in light red over the frame: the
+// reminder of the yearly upkeep.
+// room: 50
+constexpr std::string_view kReminder = TX("Содержание одного человека стоит 50 монет в год!");
 
 struct LiveField {
   int row;
@@ -109,11 +150,11 @@ void drawFrame(Console& con) {
   int row = 1;
   for (const std::string_view text : kFrameRows) {
     placeCursor(con, row++, 1);
-    printText(con, translated(text), PrintEnding::LineEnd);
+    printText(con, text, PrintEnding::LineEnd);
   }
   setColour(con, kReminderColour);
   placeCursor(con, 22, 30);
-  printText(con, translated(kReminder), PrintEnding::LineEnd);
+  printText(con, kReminder, PrintEnding::LineEnd);
 }
 
 void drawLiveFields(Console& con, const Estate& estate) {
@@ -130,15 +171,18 @@ void drawLiveFields(Console& con, const Estate& estate) {
 
 void drawMessageBox(Console& con, std::string_view subject, std::span<const MessageLine> lines) {
   placeCursor(con, kSubjectRow, kSubjectColumn);
-  printText(con, translated(subject), PrintEnding::LineEnd);
+  printText(con, subject, PrintEnding::LineEnd);
   int row = kFirstLineRow;
   for (const MessageLine& line : lines) {
     placeCursor(con, row++, kLineColumn);
-    printText(con, translated(line.before), PrintEnding::NoEnd);
+    printText(con, line.before, PrintEnding::NoEnd);
     if (line.number) {
       printNumber(con, *line.number, PrintEnding::NoEnd);
+      // The text after a count takes the count's form in the chosen language.
+      printText(con, translatedFor(line.after, *line.number), PrintEnding::LineEnd);
+    } else {
+      printText(con, line.after, PrintEnding::LineEnd);
     }
-    printText(con, translated(line.after), PrintEnding::LineEnd);
   }
 }
 
@@ -158,7 +202,10 @@ float askQuantity(Console& con, std::string_view subject) {
   setColour(con, kMessageColour);
   drawMessageBox(con, subject, {});
   placeCursor(con, kFirstLineRow, kLineColumn);
-  return inputNumber(con, translated("Сколько"_tx), QuestionMark::Added);
+  // TRANSLATORS: Game screen, row 14 from column 30: the prompt of every amount, which the
+  // line input follows with "? " and the typed number.
+  // room: 34
+  return inputNumber(con, TX("Сколько"), QuestionMark::Added);
 }
 
 void errorTone(Console& con) { playTone(con, 500, 0.1f); }

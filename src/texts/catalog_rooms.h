@@ -12,6 +12,7 @@ struct CatalogRoom {
   int cells;                // at most, per line; exactly when `exact`
   int lines;                // at most
   bool exact;
+  bool counted;  // the text follows a count, with a form for each plural form
 };
 
 // In the order of the translations.

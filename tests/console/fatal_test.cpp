@@ -104,13 +104,14 @@ TEST_F(RunToEnd, AFailureDropsTheUnfinishedFileAndReportsItsSite) {
   dir.write("GAME.SAV", "old");
   t.platform.type("x", 1s);
   SourceLocation site;
-  const int signal = runToEnd(con, [&] {
+  const RunEnd end = runToEnd(con, [&] {
     openForWriting(con, "game.sav");
     writeText(con, "new", PrintEnding::LineEnd);
     site = SourceLocation::current();
     raiseError(kDivisionByZero, site);
   });
-  EXPECT_EQ(signal, 0);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.status, kFailureStatus);
   EXPECT_EQ(dir.read("GAME.SAV"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   const ErrorSite where = siteOf(site);
@@ -121,12 +122,13 @@ TEST_F(RunToEnd, AFailureDropsTheUnfinishedFileAndReportsItsSite) {
 }
 
 TEST_F(RunToEnd, ANormalEndClosesTheFilesAndShowsTheLastScreen) {
-  const int signal = runToEnd(con, [&] {
+  const RunEnd end = runToEnd(con, [&] {
     openForWriting(con, "game.sav");
     writeText(con, "kept", PrintEnding::NoEnd);
     printText(con, "last words", PrintEnding::NoEnd);
   });
-  EXPECT_EQ(signal, 0);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.status, 0);
   EXPECT_EQ(dir.read("GAME.SAV"), "kept");
   EXPECT_EQ(t.platform.presentedCells, con.cells);
   EXPECT_EQ(t.platform.presentedCursor.mark, CursorMark::Hidden);
@@ -134,9 +136,13 @@ TEST_F(RunToEnd, ANormalEndClosesTheFilesAndShowsTheLastScreen) {
 
 TEST_F(RunToEnd, BreakAndLostTerminalEndTheirOwnWays) {
   t.platform.type("x", 1s);
-  EXPECT_EQ(runToEnd(con, [] { throw BreakKey{}; }), 0);
+  const RunEnd broken = runToEnd(con, [] { throw BreakKey{}; });
+  EXPECT_EQ(broken.signal, 0);
+  EXPECT_EQ(broken.status, 0);
   EXPECT_EQ(t.row(5), padded("         *Break*"));
-  EXPECT_EQ(runToEnd(con, [] { throw TerminalGone{15}; }), 15);
+  const RunEnd gone = runToEnd(con, [] { throw TerminalGone{15}; });
+  EXPECT_EQ(gone.signal, 15);
+  EXPECT_EQ(gone.status, 0);
 }
 
 // The terminal goes away, or a terminating signal comes, while the report
@@ -165,7 +171,7 @@ TEST_F(RunToEnd, ALostTerminalDuringEitherReportsWaitEndsByItsSignal) {
     Console con;
     con.platform = &gone;
     dir.write("GAME.SAV", "old");
-    const int signal = runToEnd(con, [&] {
+    const RunEnd end = runToEnd(con, [&] {
       openForWriting(con, "game.sav");
       writeText(con, "new", PrintEnding::LineEnd);
       if (c.isBreak) {
@@ -173,7 +179,7 @@ TEST_F(RunToEnd, ALostTerminalDuringEitherReportsWaitEndsByItsSignal) {
       }
       raiseError(kDiskFull);
     });
-    EXPECT_EQ(signal, c.signal);
+    EXPECT_EQ(end.signal, c.signal);
     EXPECT_EQ(rowText(con, c.isBreak ? 2 : 4), padded("Hit any key to return to system"));
     EXPECT_EQ(con.file.mode, TextFile::Mode::Closed);
     EXPECT_EQ(dir.read("GAME.SAV"), "old");
@@ -183,7 +189,7 @@ TEST_F(RunToEnd, ALostTerminalDuringEitherReportsWaitEndsByItsSignal) {
 
 TEST_F(RunToEnd, AReportThatCannotGetItsKeyStillEnds) {
   // The script holds no key: the wait itself fails, and the report ends quietly.
-  EXPECT_EQ(runToEnd(con, [] { raiseError(kOverflow); }), 0);
+  EXPECT_EQ(runToEnd(con, [] { raiseError(kOverflow); }).status, kFailureStatus);
   EXPECT_EQ(t.row(8), padded("Hit any key to return to system"));
 }
 

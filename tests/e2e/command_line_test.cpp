@@ -90,6 +90,10 @@ TEST(ProgramCommandLine, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
     EXPECT_EQ(firstLine(help.out),
               "Usage: " + std::string(program) + " [--language=LANGUAGE] [--help] [--version]");
     EXPECT_NE(help.out.find("en  English"), std::string::npos) << help.out;
+    // Only the game shows message boxes.
+    EXPECT_EQ(help.out.find("A message box stops the days until Esc closes it") != std::string::npos,
+              program == "velmor")
+        << help.out;
     EXPECT_EQ(help.err, "");
 
     const Finished version = runWithPipes(program, {"--version"});

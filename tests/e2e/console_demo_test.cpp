@@ -171,12 +171,13 @@ TEST_F(DemoTest, CrashRestoresTheTerminalBeforeTheDefaultAction) {
   expectPicture(screen);
 }
 
-TEST_F(DemoTest, FatalErrorAndBreakShowTheirReportAndEndNormally) {
+TEST_F(DemoTest, FatalErrorAndBreakShowTheirReportAndEndWithTheirStatus) {
   struct Case {
     std::string key;
     std::string report;
+    int status;  // a failure is not reported as success
   };
-  for (const Case& c : {Case{"f", "Illegal function call"}, Case{"\x03", "*Break*"}}) {
+  for (const Case& c : {Case{"f", "Illegal function call", 1}, Case{"\x03", "*Break*", 0}}) {
     SCOPED_TRACE(c.report);
     PtyScreen screen(programPath("console_demo"));
     awaitPicture(screen);
@@ -187,7 +188,7 @@ TEST_F(DemoTest, FatalErrorAndBreakShowTheirReportAndEndNormally) {
     const auto status = screen.waitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(WEXITSTATUS(*status), c.status);
     EXPECT_TRUE(screen.waitForText(c.report, 0ms));  // the report stays
     EXPECT_TRUE(isRestored(screen.modes()));
   }

@@ -416,7 +416,7 @@ TEST_F(GameTest, LoadingAMissingFileEndsWithTheFatalReport) {
   const auto status = screen.waitForExit(kLongWait);
   ASSERT_TRUE(status.has_value()) << screen.dump();
   ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);  // the failure, as the manual page says
   EXPECT_TRUE(screen.rowText(reportRow).starts_with("File not found"));  // the report stays
   EXPECT_TRUE(isRestored(screen.modes()));
 }

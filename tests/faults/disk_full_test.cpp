@@ -57,7 +57,7 @@ struct DiskFull : ::testing::Test {
     static_cast<void>(::signal(SIGXFSZ, previousHandler));
   }
 
-  // The report, then any key ends the game with status 0.
+  // The report, then any key ends the game with the failure's status, 1.
   void expectReportAndEnd() {
     ASSERT_TRUE(screen->waitForText("Disk full in line ")) << screen->dump();
     ASSERT_TRUE(screen->waitForText("of module VELMOR3  at address ")) << screen->dump();
@@ -65,7 +65,7 @@ struct DiskFull : ::testing::Test {
     screen->send(" ");
     const auto status = screen->waitForExit(10s);
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
     EXPECT_TRUE(isRestored(screen->modes()));
   }
 };

@@ -140,11 +140,14 @@ std::string howItEnded(const PtyScreen& screen) {
 void expectEndedRightly(PtyScreen& screen) {
   const auto status = screen.waitForExit(10s);
   ASSERT_TRUE(status.has_value()) << "still running\n" << screen.dump();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << "\n"
-                                                               << screen.dump();
+  const bool reported = screen.waitForText("Hit any key to return to system", 0ms);
+  // A report ends with the failure's status, the menu's Esc with success.
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == (reported ? 1 : 0))
+      << "wait status " << *status << "\n"
+      << screen.dump();
   EXPECT_TRUE(isRestored(screen.modes()));
   EXPECT_TRUE(screen.cursor().visible);
-  if (screen.waitForText("Hit any key to return to system", 0ms)) {
+  if (reported) {
     bool legitimate = false;
     for (const std::string_view report : kLegitimateReports) {
       legitimate = legitimate || screen.waitForText(std::string(report) + " in line ", 0ms);

@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "console/cp866.h"
+#include "estate/day_rules.h"
 #include "estate/estate.h"
+#include "estate/events.h"
+#include "screen/day_tick.h"
 #include "support/game_frame.h"
+#include "support/golden.h"
 #include "support/language_choice.h"
 #include "support/test_console.h"
 #include "texts/texts.h"
@@ -62,17 +69,91 @@ TEST(GameFrame, DrawsTwentyThreeGreenRowsAndTheRedReminderOverThem) {
 }
 
 // The same frame cell for cell with the English captions: the rows of
-// tests/golden/en/game_frame.txt.
+// tests/golden/en/game_frame.txt, which scripts/update-goldens.sh writes anew.
 TEST(GameFrame, InEnglishDrawsTheRowsOfTheEnglishFrame) {
   LanguageChoice english(*languageOfCode(languages(), "en"));
   TestConsole t;
   drawFrame(t.con);
-  const std::array<std::string, 23> frame = goldenGameFrame("en/");
+  std::string shown;
   for (int r = 1; r <= 23; ++r) {
-    EXPECT_EQ(t.row(r), frame[r - 1]) << "row " << r;
+    shown += t.row(r) + "\n";
   }
+  EXPECT_EQ(shown, goldenFile("en/game_frame.txt", shown));
   EXPECT_EQ(t.text(22, 30, static_cast<int>(kEnglishReminder.size())), kEnglishReminder);
   EXPECT_EQ(t.colourAt(22, 30), 12);
+}
+
+// The line of each box that shows a count, as the box draws it for `count`.
+struct CountedLine {
+  std::string name;
+  std::function<TickMessage(float)> message;
+};
+
+TickMessage eventMessage(ChanceEvent event, float count) {
+  DayDraws draws;
+  draws.captivesTaken = count;
+  draws.treasureFound = count;
+  draws.plagueDeaths = count;
+  draws.epidemicDeaths = count;
+  const EventReport report = reportOf(event, draws);
+  return {report.subject, {{report.before, report.amount, report.after}}};
+}
+
+std::string countedRow(const CountedLine& line, float count) {
+  TestConsole t;
+  const TickMessage message = line.message(count);
+  drawMessageBox(t.con, message.subject, message.lines);
+  for (int row = 14; row <= 17; ++row) {
+    if (message.lines[row - 14].number) {
+      return t.text(row, 30, 50);
+    }
+  }
+  return {};
+}
+
+// The text after a count takes the count's form in English; the Russian
+// keeps its one form for every count.
+TEST(MessageBox, ATextAfterACountTakesTheCountsForm) {
+  const std::vector<CountedLine> lines = {
+      {"captives", [](float n) { return eventMessage(ChanceEvent::Captives, n); }},
+      {"treasure", [](float n) { return eventMessage(ChanceEvent::Treasure, n); }},
+      {"plague", [](float n) { return eventMessage(ChanceEvent::Plague, n); }},
+      {"epidemic", [](float n) { return eventMessage(ChanceEvent::Epidemic, n); }},
+      {"tax", taxMessage},
+      {"ransom", revoltMessage},
+  };
+  const struct {
+    std::string line;
+    float count;
+    std::string english;
+    std::string russian;
+  } cases[] = {
+      {"captives", 1, "Your warriors captured 1 slave.", "Ваши воины взяли в плен 1 рабов."},
+      {"captives", 3, "Your warriors captured 3 slaves.", "Ваши воины взяли в плен 3 рабов."},
+      {"treasure", 1, "Your warriors found 1 coin.", "Ваши воины нашли 1 монет"},
+      {"treasure", 0, "Your warriors found 0 coins.", "Ваши воины нашли 0 монет"},
+      {"plague", 1, "Plague among slaves!!! 1 slave died!", "Чума среди рабов!!! 1 рабов погиблo!"},
+      {"plague", 1.5f, "Plague among slaves!!! 1.5 slaves died!", "Чума среди рабов!!! 1.5 рабов погиблo!"},
+      {"epidemic", 1, "Village epidemic!!! 1 villager died!", "В деревне эпидемия!!! 1 жителей погиблo!"},
+      {"epidemic", 21, "Village epidemic!!! 21 villagers died!", "В деревне эпидемия!!! 21 жителей погиблo!"},
+      {"tax", 1, "Paid into the treasury by the people: 1 coin.",
+       "Пополнение в казну за счет населения: 1 монет."},
+      {"tax", 2, "Paid into the treasury by the people: 2 coins.",
+       "Пополнение в казну за счет населения: 2 монет."},
+      {"ransom", 1, "They also want 1 coin for your life.", "А также  1  монет за Вашу жизнь."},
+      {"ransom", 1234.5f, "They also want 1234.5 coins for your life.",
+       "А также  1234.5  монет за Вашу жизнь."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " " + std::to_string(c.count));
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const CountedLine& l) { return l.name == c.line; });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(countedRow(*line, c.count),
+              c.russian + std::string(50 - cp866::fromUtf8(c.russian).size(), ' '));
+    LanguageChoice english(*languageOfCode(languages(), "en"));
+    EXPECT_EQ(countedRow(*line, c.count), c.english + std::string(50 - c.english.size(), ' '));
+  }
 }
 
 TEST(GameFrame, RedrawingBlanksTheLiveFieldsAndTheMessageArea) {

@@ -26,6 +26,7 @@
 #include "console/headless.h"
 #include "estate/day_rules.h"
 #include "estate/estate.h"
+#include "estate/events.h"
 #include "estate/trade_or_order.h"
 #include "frontend/dialogs.h"
 #include "frontend/intro.h"
@@ -285,6 +286,25 @@ std::vector<Scene> everyScene() {
                         showGuideTopic(con, topic);
                       }
                     }});
+  // The texts after a count in the form of a count of one, which the draws
+  // of the other scenes do not give.
+  scenes.push_back({"counts of one", kFrameZones + kMessageZones, [](Console& con, HeadlessPlatform&) {
+                      DayDraws draws;
+                      draws.captivesTaken = draws.treasureFound = draws.plagueDeaths = draws.epidemicDeaths =
+                          1;
+                      for (const ChanceEvent event : {ChanceEvent::Captives, ChanceEvent::Treasure,
+                                                      ChanceEvent::Plague, ChanceEvent::Epidemic}) {
+                        const EventReport report = reportOf(event, draws);
+                        drawFrame(con);
+                        drawMessageBox(con, report.subject, {{{report.before, report.amount, report.after}}});
+                        flush(con);
+                      }
+                      for (const TickMessage& message : {taxMessage(1), revoltMessage(1)}) {
+                        drawFrame(con);
+                        drawMessageBox(con, message.subject, message.lines);
+                        flush(con);
+                      }
+                    }});
   for (const std::vector<Scene>& more :
        {gameScenes("a new game", newGame(), true), gameScenes("a grown estate", grown(), false)}) {
     scenes.insert(scenes.end(), more.begin(), more.end());
@@ -430,11 +450,20 @@ TEST_F(EveryScreen, ShowEveryTextOfTheCatalogWholeInEveryLanguage) {
     };
     for (std::size_t i = 0; i < catalogRooms().size(); ++i) {
       const CatalogRoom& room = catalogRooms()[i];
-      const std::string_view text = language == nullptr ? room.source : language->translations[i].text;
-      for (const std::string_view line : textLines(text)) {
-        EXPECT_TRUE(line.empty() || showsWhole(screens, line) || isSaid(line))
-            << codeOf(language) << ": \"" << cp866::toUtf8(line)
-            << "\" shows whole on no screen and is never said; " << room.place;
+      std::vector<std::string_view> forms = {sourceText(room.source)};
+      if (language != nullptr) {
+        const Translation& entry = language->translations[i];
+        forms.assign(entry.forms.begin(), entry.forms.end());
+        if (forms.empty()) {
+          forms.push_back(entry.text);
+        }
+      }
+      for (const std::string_view form : forms) {
+        for (const std::string_view line : textLines(form)) {
+          EXPECT_TRUE(line.empty() || showsWhole(screens, line) || isSaid(line))
+              << codeOf(language) << ": \"" << cp866::toUtf8(line)
+              << "\" shows whole on no screen and is never said; " << room.place;
+        }
       }
     }
     for (const std::string& sentence : said) {

@@ -3,8 +3,9 @@
 // language switch's remembered choice, else Russian, whatever the browser's
 // language; an address's language the game lacks is refused on the status
 // line; a choice made while a game runs waits for its next start; the page's
-// own words follow a chosen language; and held sideways or upright, the
-// phone's control bar keeps every control whole with the switch in it.
+// own words and the title's picture follow a chosen language; and held
+// sideways or upright, the phone's control bar keeps every control whole
+// with the switch in it.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -40,6 +41,17 @@ const russianWords = {
 
 const statusText = (page) => page.$eval('#status', (status) => status.textContent);
 
+// The title's picture once it has loaded: its file and its alt text.
+async function titlePicture(page) {
+  await page.waitForFunction(() => {
+    const picture = document.getElementById('welcome-picture');
+    return picture.complete && picture.naturalWidth > 0;
+  }, { timeout: longWait });
+  return page.$eval('#welcome-picture', (picture) => [new URL(picture.src).pathname.split('/').pop(), picture.alt]);
+}
+const englishPicture = ['title-en.png', 'The game\'s title: VELMOR 2 in a red frame, above MENU'];
+const russianPicture = ['title.png', 'Заставка игры: VELMOR 2 в красной рамке, под ней МЕНЮ'];
+
 async function offered(game) {
   await game.page.waitForSelector('#start:not([hidden])', { timeout: longWait });
 }
@@ -72,6 +84,7 @@ test('?lang=en plays the game in English, in the English frame, and the page spe
     const game = await session.newPage({ query: '?lang=en' });
     await offered(game);
     assert.deepEqual(await pageWords(game.page), { ...englishWords, choice: 'en' });
+    assert.deepEqual(await titlePicture(game.page), englishPicture);
     assert.equal(await statusText(game.page), 'Press a key or Start to play (with sound).');
     await game.page.click('#reader-switch');
     assert.equal(menuWord(await startToMenu(game)), 'MENU');
@@ -95,10 +108,13 @@ test('the switch, worked from the keyboard, turns the page English at once, and 
     const page = game.page;
     await offered(game);
     assert.deepEqual(await pageWords(page), { ...russianWords, choice: 'ru' });
+    assert.deepEqual(await titlePicture(page), russianPicture);
     await page.focus('#language-switch');
     await page.keyboard.press('ArrowDown');
     await page.waitForFunction(() => document.documentElement.lang === 'en', { timeout: longWait });
     assert.deepEqual(await pageWords(page), { ...englishWords, choice: 'en' });
+    // The game will start in English: its title is the English one.
+    assert.deepEqual(await titlePicture(page), englishPicture);
     assert.equal(await statusText(page), 'Press a key or Start to play (with sound).');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'language-switch');
     assert.equal(await page.$eval('#start', (button) => button.hidden), false, 'the key started nothing');

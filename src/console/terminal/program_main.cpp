@@ -7,15 +7,15 @@
 #include "console/terminal/terminfo.h"
 
 int runOnTerminal(std::string_view moduleName, const std::function<void(Console&, RealTerminal&)>& body) {
-  int signal = 0;
+  RunEnd end;
   {
     RealTerminal terminal;
     Console con;
     con.platform = &terminal;
     con.keyboard.decoder.terminfoKeys = terminfoKeySequences();
     con.moduleName = moduleName;
-    signal = runToEnd(con, [&] { body(con, terminal); });
+    end = runToEnd(con, [&] { body(con, terminal); });
   }  // the terminal is restored here
-  endBySignal(signal);
-  return 0;
+  endBySignal(end.signal);
+  return end.status;
 }

@@ -14,5 +14,6 @@ class RealTerminal;
 // terminfo entry and the program's module name for its reports, and runs
 // `body` to its end by the console's rules (runToEnd). The terminal is
 // restored, then the process ends by the signal that stopped it, if one did;
-// otherwise the exit status, 0, is returned.
+// otherwise the exit status is returned: kFailureStatus after a fatal error
+// report, 0 after any other end.
 int runOnTerminal(std::string_view moduleName, const std::function<void(Console&, RealTerminal&)>& body);

@@ -18,6 +18,7 @@ constexpr ProgramInfo kProgram{
     .version = "2.01",
     .copyright = "2026 Somebody",
     .languageVariable = "VELMOR_LANGUAGE",
+    .notes = {},
 };
 
 ProgramStart read(std::vector<std::string_view> arguments, const char* variable = nullptr) {

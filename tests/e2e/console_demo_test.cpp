@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,37 @@ TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
+TEST_F(DemoTest, CtrlZInTheGuideUnderAShellWithJobControlStopsTheWholeJob) {
+  // The guide runs as the demo's child, in the demo's job: its Ctrl-Z must
+  // stop the job, so that the shell gets the terminal, and fg must bring
+  // both back.
+  const auto shell = folder.path() / "job.sh";
+  std::ofstream(shell) << "#!/bin/sh\nset -m\ndemo='" << programPath("console_demo").string()
+                       << "'\n\"$demo\"\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
+  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+  PtyScreen screen(shell);
+  awaitPicture(screen);
+  screen.send("g");
+  ASSERT_TRUE(screen.waitForText("Энциклопедия")) << screen.dump();
+  screen.send("\x1a");
+  ASSERT_TRUE(screen.waitForText("stopped 148")) << screen.dump();
+  EXPECT_TRUE(isRestored(screen.modes()));
+
+  screen.send("\r");
+  ASSERT_TRUE(e2e::waitUntil(screen, [&] {
+    return isRaw(screen.modes()) && !screen.waitForText("stopped", 0ms) &&
+           screen.waitForText("Энциклопедия", 0ms);
+  })) << screen.dump();
+  screen.send("\x1b");
+  ASSERT_TRUE(screen.waitForText("Курсор после команды")) << screen.dump();
+  screen.send("\r");
+  ASSERT_TRUE(screen.waitForTextAt(21, 1, "Строка: ")) << screen.dump();
+  screen.send("ok\r");
+  const auto status = screen.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+}
+
 TEST_F(DemoTest, SmallTerminalShowsANoticeKeepsKeysAndRepaintsWhenLargeAgain) {
   PtyScreen screen(programPath("console_demo"));
   awaitPicture(screen);
@@ -332,6 +365,40 @@ TEST_F(DemoTest, RegisteredProgramIsStartedFromItsPathNotFromTheFolderOrPath) {
   EXPECT_EQ(screen.text(1, 1, 22), "║ Налоги  Бунт Зерно ║") << screen.dump();
   EXPECT_EQ(screen.text(2, 1, 22), "╚════════════════════╝") << screen.dump();
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "decoy-ran"));
+}
+
+// The processes whose parent is `parent`, by command name.
+std::vector<std::string> childrenOf(pid_t parent) {
+  std::vector<std::string> names;
+  FILE* ps = ::popen("ps -A -o ppid= -o comm=", "r");
+  if (ps == nullptr) {
+    return names;
+  }
+  char line[256];
+  while (std::fgets(line, sizeof line, ps) != nullptr) {
+    std::istringstream fields(line);
+    pid_t ppid = 0;
+    std::string name;
+    if (fields >> ppid >> name && ppid == parent) {
+      names.push_back(name);
+    }
+  }
+  ::pclose(ps);
+  return names;
+}
+
+TEST_F(DemoTest, TheGuideTakesTheShellsPlaceSoThatTheDemoWaitsForTheGuideItself) {
+  // A Ctrl-C or Ctrl-\ that the shell dies of while the guide starts or
+  // ends would otherwise hand the terminal back while the guide still
+  // runs, and its exit would then leave the demo in cooked mode.
+  PtyScreen screen(programPath("console_demo"));
+  awaitPicture(screen);
+  screen.send("g");
+  ASSERT_TRUE(screen.waitForText("Энциклопедия")) << screen.dump();
+  EXPECT_EQ(childrenOf(screen.pid()), std::vector<std::string>{"LEXIK"});
+  screen.send("\x1b");
+  ASSERT_TRUE(screen.waitForText("Курсор после команды")) << screen.dump();
+  EXPECT_TRUE(isRaw(screen.modes()));
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ class PtyScreen {
   void send(std::string_view bytes);
   // A signal to the program.
   void signal(int signo);
+  // The program's process.
+  pid_t pid() const { return process_.pid(); }
   // Changes the window size, which sends SIGWINCH to the program.
   void resize(int rows, int columns);
 

@@ -219,6 +219,9 @@ void leaveCursorBelowPicture(State& s) {
   }
 }
 
+// Ctrl-Z stops the whole process group, as the terminal's own Ctrl-Z would:
+// a child program (the guide) stopped alone would leave its parent waiting
+// on a terminal that nobody reads, out of the shell's reach.
 void suspend(State& s) {
   leaveCursorBelowPicture(s);
   const KeySignalActions keySignals = ignoreKeySignals();
@@ -228,7 +231,7 @@ void suspend(State& s) {
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   ::sigaction(SIGTSTP, &stop, &previous);
-  raiseSignal(SIGTSTP);
+  static_cast<void>(::kill(0, SIGTSTP));  // reaches this process at least, which is in the group
   ::sigaction(SIGTSTP, &previous, nullptr);
   gContinued = 0;
   reclaim(s);

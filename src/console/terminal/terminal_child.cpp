@@ -37,6 +37,10 @@ std::string shellQuoted(const std::string& word) {
 }
 
 // The command line with a registered first word replaced by its fixed path.
+// A registered program alone on its line takes the shell's place (exec), so
+// that waiting for the shell is waiting for the program: a shell killed by
+// Ctrl-C or Ctrl-\ while the program lives on would hand the terminal back
+// too soon, and the program's own exit would then undo the modes taken back.
 std::string commandLine(const State& s, const std::string& command) {
   const std::size_t start = command.find_first_not_of(' ');
   if (start == std::string::npos) {
@@ -50,7 +54,9 @@ std::string commandLine(const State& s, const std::string& command) {
   if (program == s.programs.end()) {
     return command;
   }
-  return command.substr(0, start) + shellQuoted(program->second) + command.substr(end);
+  const std::string rest = command.substr(end);
+  const bool alone = rest.find_first_of(";&|()\n") == std::string::npos;
+  return command.substr(0, start) + (alone ? "exec " : "") + shellQuoted(program->second) + rest;
 }
 
 void waitForChild(pid_t child) {

@@ -7,6 +7,10 @@
 BUILD := build/play
 # Builds and tests run as many jobs at a time as the machine has cores.
 JOBS ?= $(shell nproc)
+# The C++ suites run twice as many tests at a time: most of a test's time is
+# its program waiting (a title's seconds, the answer to a key), which leaves
+# the cores to the others.
+TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 
 # How long `make fuzz` runs each fuzz target of fuzz/, and how long `make
 # test` does.
@@ -65,7 +69,7 @@ tidy-check:
 	./scripts/check-tidy.sh build/default $(JOBS)
 
 test-default test-clang test-asan:
-	ctest --preset $(@:test-%=%) -j $(JOBS)
+	ctest --preset $(@:test-%=%) -j $(TEST_JOBS)
 
 test-fuzz:
 	./scripts/fuzz.sh build/fuzz $(FUZZ_TEST_SECONDS)
@@ -96,7 +100,7 @@ test-portable:
 	@./scripts/deps.sh test
 	./scripts/pkgconfig-without.sh alsa build/pkgconfig-without-alsa
 	$(call build_preset,portable)
-	ctest --preset portable -j $(JOBS)
+	ctest --preset portable -j $(TEST_JOBS)
 
 # The whole of `make test` for ROUNDS rounds pinned to the CPUs LOAD_CPUS,
 # each CPU kept busy by a loop at normal priority beside it, as a small CI

@@ -72,7 +72,7 @@ test-default test-clang test-asan:
 	ctest --preset $(@:test-%=%) -j $(TEST_JOBS)
 
 test-fuzz:
-	./scripts/fuzz.sh build/fuzz $(FUZZ_TEST_SECONDS)
+	./scripts/fuzz.sh build/fuzz $(FUZZ_TEST_SECONDS) $(JOBS)
 
 test-browser:
 	$(browser_tests)
@@ -113,7 +113,7 @@ test-under-load: test-builds
 fuzz:
 	@./scripts/deps.sh test
 	$(call build_preset,fuzz)
-	./scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	./scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # A long soak of the game on the headless console, under both sanitizers.
 soak:

@@ -7,9 +7,9 @@
 BUILD := build/play
 # Builds and tests run as many jobs at a time as the machine has cores.
 JOBS ?= $(shell nproc)
-# The C++ suites run twice as many tests at a time: most of a test's time is
-# its program waiting (a title's seconds, the answer to a key), which leaves
-# the cores to the others.
+# The suites run twice as many tests (the browser's: files) at a time: most
+# of a test's time is its program waiting (a title's seconds, a game day, the
+# answer to a key), which leaves the cores to the others.
 TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 
 # How long `make fuzz` runs each fuzz target of fuzz/, and how long `make
@@ -27,13 +27,13 @@ LOAD_JOBS ?=
 
 # Configures a preset and builds it, or only the targets given after it.
 build_preset = cmake --preset $(1) && cmake --build --preset $(1) --parallel $(JOBS) $(if $(2),--target $(2))
-# The browser tests, as many files at a time as the make jobs, each file with
-# a browser, a profile and a server of its own (on a port the system gives);
-# the saved-game tests play the terminal edition of build/default beside the
+# The browser tests, TEST_JOBS files at a time, each file with a browser, a
+# profile and a server of its own (on a port the system gives); the
+# saved-game tests play the terminal edition of build/default beside the
 # page, through velmor_pty, each in a folder of its own. The results also go
 # to build/browser-tests.tap, where scripts/test-under-load.sh reads the names
 # of those that failed.
-browser_tests = cd web && node --test --test-concurrency=$(JOBS) \
+browser_tests = cd web && node --test --test-concurrency=$(TEST_JOBS) \
 	--test-reporter=spec --test-reporter-destination=stdout \
 	--test-reporter=tap --test-reporter-destination=../build/browser-tests.tap tests/
 

@@ -250,61 +250,72 @@ const gameDay = (screen) => 7 * Number(at(screen, 2, 17, 3)) + Number(at(screen,
 // An estate message's subject stands right of its caption until Esc.
 const showsMessage = (screen) => showsGameScreen(screen) && at(screen, 12, 47, 33).trim() !== '';
 
+// Each phone plays in a browser of its own, all of them side by side: a
+// game week is seven game days of waiting, which one after the other would
+// make this the longest file of the suite by far.
 test('by taps alone at the phones people hold: a week with a trade, an order, a message, the guide and a save',
-  async () => {
+  { concurrency: true }, async (t) => {
     const phones = [[360, 640], [375, 667], [390, 844], [412, 915], [640, 360], [740, 360], [844, 390]];
-    for (const [width, height] of phones) {
-      const game = await phonePage({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
-      const { page } = game;
-      const tap = (key) => tapKey(page, key);
-      const what = `${width}x${height}`;
-      await page.tap('#start');
-      await game.waitForScreen(showsMainMenu, `${what}: the main menu`, 3 * longWait);
-      await tap('N');
-      const first = await game.waitForScreen((s) => at(s, 13, 2, 5) === ' 100 ' && s.text[1].includes('Год 1'),
-        `${what}: a new game`);
-      // A trade: a bag of potatoes.
-      await tap('E');
-      await game.waitForText(11, 2, ' 6 ');
-      // An order: the army on campaign; asked again, the game says it is
-      // away already, until Esc.
-      await tap('5');
-      await tap('5');
-      await game.waitForScreen((s) => at(s, 14, 30, 25) === 'Ваше войско уже в походе!', `${what}: the message`);
-      await tap('Esc');
-      await game.waitForScreen((s) => showsGameScreen(s) && !showsMessage(s), `${what}: the message closed`);
-      // The guide, a topic, and back.
-      await tap('F1');
-      await game.waitForText(10, 6, 'F6');
-      await tap('F3');
-      await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), `${what}: a topic`);
-      await tap('Enter');
-      await game.waitForText(10, 6, 'F6');
-      await tap('Esc');
-      await game.waitForScreen(showsGameScreen, `${what}: the game again`);
-      // The week runs its course; each message it brings is closed.
-      for (;;) {
-        const screen = await game.waitForScreen((s) => showsGameScreen(s) || showsMainMenu(s), `${what}: the week`);
-        if (showsMainMenu(screen)) assert.fail(`${what}: the game left for the menu`);
-        if (gameDay(screen) >= gameDay(first) + 7) break;
-        if (showsMessage(screen)) await tap('Esc');
-        await new Promise((resolve) => setTimeout(resolve, 100));
+    await Promise.all(phones.map(([width, height]) => t.test(`${width}x${height}`, async () => {
+      const own = await openSession();
+      try {
+        await playAWeekByTaps(own, width, height);
+      } finally {
+        await own.close();
       }
-      // Back to the menu, and a save named by taps.
-      await tap('Esc');
-      await game.waitForScreen(showsMainMenu, `${what}: the menu`);
-      await tap('S');
-      await game.waitForScreen((s) => at(s, 13, 1, 30) === 'В него будет сохранена игра : ', `${what}: the save dialog`);
-      // The name comes from the system keyboard, which the page brings up
-      // at a name.
-      await game.type('week');
-      await tap('Enter');
-      await game.waitForScreen(showsMainMenu, `${what}: the menu after the save`);
-      assert.ok((await game.listFiles()).includes('WEEK.SAV'), what);
-      assert.deepEqual(game.errors, [], what);
-      await page.close();
-    }
+    })));
   });
+
+async function playAWeekByTaps(on, width, height) {
+  const game = await phonePage({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }, on);
+  const { page } = game;
+  const tap = (key) => tapKey(page, key);
+  const what = `${width}x${height}`;
+  await page.tap('#start');
+  await game.waitForScreen(showsMainMenu, `${what}: the main menu`, 3 * longWait);
+  await tap('N');
+  const first = await game.waitForScreen((s) => at(s, 13, 2, 5) === ' 100 ' && s.text[1].includes('Год 1'),
+    `${what}: a new game`);
+  // A trade: a bag of potatoes.
+  await tap('E');
+  await game.waitForText(11, 2, ' 6 ');
+  // An order: the army on campaign; asked again, the game says it is away
+  // already, until Esc.
+  await tap('5');
+  await tap('5');
+  await game.waitForScreen((s) => at(s, 14, 30, 25) === 'Ваше войско уже в походе!', `${what}: the message`);
+  await tap('Esc');
+  await game.waitForScreen((s) => showsGameScreen(s) && !showsMessage(s), `${what}: the message closed`);
+  // The guide, a topic, and back.
+  await tap('F1');
+  await game.waitForText(10, 6, 'F6');
+  await tap('F3');
+  await game.waitForScreen((s) => !s.text[9].startsWith('     F6'), `${what}: a topic`);
+  await tap('Enter');
+  await game.waitForText(10, 6, 'F6');
+  await tap('Esc');
+  await game.waitForScreen(showsGameScreen, `${what}: the game again`);
+  // The week runs its course; each message it brings is closed.
+  for (;;) {
+    const screen = await game.waitForScreen((s) => showsGameScreen(s) || showsMainMenu(s), `${what}: the week`);
+    if (showsMainMenu(screen)) assert.fail(`${what}: the game left for the menu`);
+    if (gameDay(screen) >= gameDay(first) + 7) break;
+    if (showsMessage(screen)) await tap('Esc');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  // Back to the menu, and a save named by taps.
+  await tap('Esc');
+  await game.waitForScreen(showsMainMenu, `${what}: the menu`);
+  await tap('S');
+  await game.waitForScreen((s) => at(s, 13, 1, 30) === 'В него будет сохранена игра : ', `${what}: the save dialog`);
+  // The name comes from the system keyboard, which the page brings up at a
+  // name.
+  await game.type('week');
+  await tap('Enter');
+  await game.waitForScreen(showsMainMenu, `${what}: the menu after the save`);
+  assert.ok((await game.listFiles()).includes('WEEK.SAV'), what);
+  assert.deepEqual(game.errors, [], what);
+}
 
 // A saved game in week 9, day 3, with the tax at 60 %: at the revolt's frozen
 // time its load meets the rebels at once.

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A thin layer over the CMake presets.
-.PHONY: run test test-builds test-run tidy-check test-default test-clang test-asan test-portable test-fuzz test-browser \
+.PHONY: run test test-builds build-default build-clang build-asan build-fuzz test-run tidy-check test-default test-clang test-asan test-portable test-fuzz test-browser \
 	test-under-load format-check build package clean fuzz soak bench screenshots quick web web-run web-test format
 
 # Playing, packaging and measuring use the build without the tests.
@@ -46,13 +46,17 @@ build:
 run: build
 	cd "$(CURDIR)" && exec $(BUILD)/velmor
 
-# The layout (.clang-format), each preset built once, then the analyser and
-# the suites, TEST_PARTS at a time: the analyser and the fuzz targets keep
-# the processors busy, while a suite mostly waits for its programs (a title's
-# seconds, a browser's frames), so two parts at once use what one would leave
-# idle. Each part's output comes whole once it has ended.
+# The layout (.clang-format), then the builds and the parts of the suite,
+# TEST_PARTS at a time, each part as soon as the build it runs on is made:
+# the builds, the analyser and the fuzz targets keep the processors busy,
+# while a suite mostly waits for its programs (a title's seconds, a
+# browser's frames), so two at once use what one would leave idle. The
+# packages come first, one installer at a time. Each part's output comes
+# whole once it has ended.
 TEST_PARTS ?= 2
-test: format-check test-builds
+test: format-check
+	@./scripts/deps.sh test
+	@./scripts/deps.sh web
 	@$(MAKE) --no-print-directory -j $(TEST_PARTS) --output-sync=target test-run
 
 # The analyser's findings (.clang-tidy); the normal suite, the same built
@@ -64,6 +68,12 @@ test: format-check test-builds
 # install checks in the default preset alone, the key storms there and under
 # the sanitizers.
 test-run: tidy-check test-default test-clang test-browser test-asan test-portable test-fuzz
+
+tidy-check test-default: build-default
+test-clang: build-clang
+test-asan: build-asan
+test-fuzz: build-fuzz
+test-browser: build-default web
 
 tidy-check:
 	./scripts/check-tidy.sh build/default $(JOBS)
@@ -83,11 +93,10 @@ format-check:
 # Every build that the suite runs on.
 test-builds:
 	@./scripts/deps.sh test
-	$(call build_preset,default)
-	$(call build_preset,clang)
-	$(call build_preset,asan)
-	$(call build_preset,fuzz)
-	@$(MAKE) --no-print-directory web
+	@$(MAKE) --no-print-directory build-default build-clang build-asan build-fuzz web
+
+build-default build-clang build-asan build-fuzz:
+	$(call build_preset,$(@:build-%=%))
 
 # The terminal edition as macOS and the BSDs build it, on this machine: with
 # ALSA's pkg-config module out of sight, so that its tones go through

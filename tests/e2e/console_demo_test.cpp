@@ -32,6 +32,17 @@ struct DemoTest : ::testing::Test {
   TempDir folder;  // for anything the demo or its children leave behind
 
   static void awaitPicture(PtyScreen& screen) { ASSERT_TRUE(screen.waitForText(kLegend)) << screen.dump(); }
+  // A shell with job control that runs the demo as its own job, notes how
+  // it ended (a stop is 148), and waits for a line before it brings the job
+  // back with fg. The shell names the job by its command as written, here a
+  // variable, so that its note fits one row wherever the build folder lies.
+  std::filesystem::path jobShell() const {
+    auto shell = folder.path() / "job.sh";
+    std::ofstream(shell) << "#!/bin/sh\nset -m\ndemo='" << programPath("console_demo").string()
+                         << "'\n\"$demo\"\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    return shell;
+  }
   static void expectPicture(const PtyScreen& screen) {
     EXPECT_EQ(screen.text(kBoxRow, 1, 22), "╔════════════════════╗") << screen.dump();
     EXPECT_EQ(screen.text(kBoxRow + 1, 1, 22), "║ Налоги  Бунт Зерно ║") << screen.dump();
@@ -216,16 +227,9 @@ TEST_F(DemoTest, CtrlZIsNoKeyAndTheProgramGoesOnInRawMode) {
 }
 
 TEST_F(DemoTest, CtrlZUnderAShellWithJobControlStopsBelowThePictureAndFgRepaints) {
-  // A shell with job control runs the demo as its own job, so the stop takes;
-  // it notes the stop where the cursor was left, then waits for a line
-  // before it brings the job back. The shell names the job by its command
-  // as written, here a variable, so that its note fits one row wherever the
-  // build folder lies.
-  const auto shell = folder.path() / "job.sh";
-  std::ofstream(shell) << "#!/bin/sh\nset -m\ndemo='" << programPath("console_demo").string()
-                       << "'\n\"$demo\"\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
-  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
-  PtyScreen screen(shell);
+  // Run as a job, the demo is stopped; the shell notes the stop where the
+  // cursor was left.
+  PtyScreen screen(jobShell());
   awaitPicture(screen);
   std::vector<std::string> picture;
   for (int row = 1; row <= 25; ++row) {
@@ -264,11 +268,7 @@ TEST_F(DemoTest, CtrlZInTheGuideUnderAShellWithJobControlStopsTheWholeJob) {
   // The guide runs as the demo's child, in the demo's job: its Ctrl-Z must
   // stop the job, so that the shell gets the terminal, and fg must bring
   // both back.
-  const auto shell = folder.path() / "job.sh";
-  std::ofstream(shell) << "#!/bin/sh\nset -m\ndemo='" << programPath("console_demo").string()
-                       << "'\n\"$demo\"\nprintf 'stopped %s' \"$?\"\nread line\nfg\n";
-  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
-  PtyScreen screen(shell);
+  PtyScreen screen(jobShell());
   awaitPicture(screen);
   screen.send("g");
   ASSERT_TRUE(screen.waitForText("Энциклопедия")) << screen.dump();
